@@ -1,0 +1,50 @@
+#include "platform/ClassRecord.h"
+
+#include <QByteArrayView>
+
+namespace platform {
+
+ClassRecord::ClassRecord(std::string name, const ClassRecord* base, std::vector<PropertyDecl> properties,
+                         Factory factory)
+    : name_(std::move(name))
+    , base_(base)
+    , properties_(std::move(properties))
+    , factory_(std::move(factory))
+{
+}
+
+bool ClassRecord::IsA(const ClassRecord& other) const noexcept
+{
+    for (const ClassRecord* record = this; record; record = record->base_) {
+        if (record == &other)
+            return true;
+    }
+    return false;
+}
+
+const PropertyDecl* ClassRecord::FindProperty(std::string_view name) const
+{
+    const QByteArrayView wanted(name.data(), static_cast<qsizetype>(name.size()));
+    for (const ClassRecord* record = this; record; record = record->base_) {
+        for (const PropertyDecl& property : record->properties_) {
+            if (wanted.compare(QByteArrayView(property.name.data(), static_cast<qsizetype>(property.name.size())),
+                               Qt::CaseInsensitive) == 0)
+                return &property;
+        }
+    }
+    return nullptr;
+}
+
+Ref<Object> ClassRecord::NewObject() const
+{
+    if (!factory_)
+        throw RuntimeException("The class " + name_ + " cannot be instantiated.");
+    return factory_();
+}
+
+Ref<Object> RuntimeNewObject(const ClassRecord& record)
+{
+    return record.NewObject();
+}
+
+} // namespace platform

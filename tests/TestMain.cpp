@@ -1,0 +1,15 @@
+#include "platform/FailureReport.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    platform::SetOperatorMessagesEnabled(false);
+    return RUN_ALL_TESTS();
+}

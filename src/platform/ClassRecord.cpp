@@ -1,6 +1,6 @@
 #include "platform/ClassRecord.h"
 
-#include <QByteArrayView>
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -24,11 +24,9 @@ bool ClassRecord::IsA(const ClassRecord& other) const noexcept
 
 const PropertyDecl* ClassRecord::FindProperty(std::string_view name) const
 {
-    const QByteArrayView wanted(name.data(), static_cast<qsizetype>(name.size()));
     for (const ClassRecord* record = this; record; record = record->base_) {
         for (const PropertyDecl& property : record->properties_) {
-            if (wanted.compare(QByteArrayView(property.name.data(), static_cast<qsizetype>(property.name.size())),
-                               Qt::CaseInsensitive) == 0)
+            if (EqualsIgnoringCase(property.name, name))
                 return &property;
         }
     }

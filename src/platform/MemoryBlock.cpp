@@ -45,9 +45,4 @@ void MemoryBlock::CheckOffset(std::size_t offset) const
                                    std::to_string(bytes_.size()) + " bytes.");
 }
 
-std::string Str(std::int64_t value)
-{
-    return std::to_string(value);
-}
-
 } // namespace platform

@@ -30,7 +30,4 @@ private:
     std::string bytes_;
 };
 
-// Plain decimal text of an integer.
-[[nodiscard]] std::string Str(std::int64_t value);
-
 } // namespace platform

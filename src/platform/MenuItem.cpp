@@ -1,0 +1,137 @@
+#include "platform/MenuItem.h"
+
+#include "platform/FailureReport.h"
+#include "platform/MainThread.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace platform {
+
+MenuItem::MenuItem() = default;
+
+// The QMenu goes before the actions it shows.
+MenuItem::~MenuItem()
+{
+    menu_.reset();
+}
+
+const ClassRecord& MenuItem::Record()
+{
+    static const ClassRecord record("MenuItem", &Object::Record(), {}, [] { return std::make_shared<MenuItem>(); });
+    return record;
+}
+
+const ClassRecord& MenuItem::classRecord() const
+{
+    return Record();
+}
+
+void MenuItem::Constructor()
+{
+    CheckMainThread();
+    action_ = std::make_unique<QAction>();
+    QObject::connect(action_.get(), &QAction::triggered, action_.get(), [this] { Triggered(); });
+}
+
+QAction& MenuItem::RequireAction() const
+{
+    CheckMainThread();
+    if (!action_)
+        throw NilObjectException("The menu item " + name_ + " was used before it was constructed.");
+    return *action_;
+}
+
+void MenuItem::SetName(const std::string& name)
+{
+    RequireAction().setObjectName(QString::fromStdString(name));
+    name_ = name;
+}
+
+void MenuItem::SetText(const std::string& text)
+{
+    QAction& action = RequireAction();
+    action.setText(QString::fromStdString(text));
+    action.setSeparator(text == "-");
+    text_ = text;
+}
+
+void MenuItem::SetKeyboardShortcut(const std::string& shortcut)
+{
+    RequireAction().setShortcut(QKeySequence(QString::fromStdString(shortcut), QKeySequence::PortableText));
+    keyboardShortcut_ = shortcut;
+}
+
+void MenuItem::SetAutoEnable(bool autoEnable)
+{
+    RequireAction();
+    autoEnable_ = autoEnable;
+}
+
+void MenuItem::SetVisible(bool visible)
+{
+    RequireAction().setVisible(visible);
+    visible_ = visible;
+}
+
+void MenuItem::Append(const Ref<MenuItem>& child)
+{
+    CheckMainThread();
+    if (!child)
+        throw NilObjectException("A nil menu item was appended to " + name_ + ".");
+    children_.push_back(child);
+    // A bar has no action of its own: the windows that show it build their menu bars.
+    if (action_ && child->action_) {
+        if (!menu_) {
+            menu_ = std::make_unique<QMenu>();
+            action_->setMenu(menu_.get());
+        }
+        menu_->addAction(child->action_.get());
+    }
+}
+
+std::size_t MenuItem::Count() const
+{
+    CheckMainThread();
+    return children_.size();
+}
+
+Ref<MenuItem> MenuItem::Item(std::size_t index) const
+{
+    CheckMainThread();
+    if (index >= children_.size())
+        throw OutOfBoundsException("The menu " + name_ + " has no item " + Str(static_cast<std::int64_t>(index)) +
+                                   ".");
+    return children_[index];
+}
+
+Ref<MenuItem> MenuItem::Child(std::string_view name) const
+{
+    CheckMainThread();
+    for (const Ref<MenuItem>& child : children_) {
+        if (EqualsIgnoringCase(child->name_, name))
+            return child;
+    }
+    return nullptr;
+}
+
+Ref<MenuItem> MenuItem::_Lookup(std::string_view name) const
+{
+    CheckMainThread();
+    for (const Ref<MenuItem>& child : children_) {
+        if (EqualsIgnoringCase(child->name_, name))
+            return child;
+        if (Ref<MenuItem> found = child->_Lookup(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void MenuItem::Triggered()
+{
+    DispatchEvent(*this, ActionEvent);
+}
+
+} // namespace platform

@@ -9,7 +9,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
+    // Never destroyed: objects held in process-wide statics (the menu bar, the application object)
+    // may still own widgets when main returns.
+    new QApplication(argc, argv);
     platform::SetOperatorMessagesEnabled(false);
     return RUN_ALL_TESTS();
 }

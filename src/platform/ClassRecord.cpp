@@ -2,7 +2,17 @@
 
 #include "platform/Text.h"
 
+#include <map>
+
 namespace platform {
+
+namespace {
+std::map<std::string, const ClassRecord*, std::less<>>& ClassesByName()
+{
+    static std::map<std::string, const ClassRecord*, std::less<>> classes;
+    return classes;
+}
+} // namespace
 
 ClassRecord::ClassRecord(std::string name, const ClassRecord* base, std::vector<PropertyDecl> properties,
                          Factory factory)
@@ -11,6 +21,7 @@ ClassRecord::ClassRecord(std::string name, const ClassRecord* base, std::vector<
     , properties_(std::move(properties))
     , factory_(std::move(factory))
 {
+    ClassesByName().emplace(name_, this);
 }
 
 bool ClassRecord::IsA(const ClassRecord& other) const noexcept
@@ -43,6 +54,12 @@ Ref<Object> ClassRecord::NewObject() const
 Ref<Object> RuntimeNewObject(const ClassRecord& record)
 {
     return record.NewObject();
+}
+
+const ClassRecord* FindClass(std::string_view name)
+{
+    const auto found = ClassesByName().find(name);
+    return found == ClassesByName().end() ? nullptr : found->second;
 }
 
 } // namespace platform

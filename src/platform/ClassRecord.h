@@ -54,6 +54,9 @@ private:
     Factory factory_;
 };
 
+// The record of the class of that name, once built; nil for a class whose record was never built.
+[[nodiscard]] const ClassRecord* FindClass(std::string_view name);
+
 // Allocation by class record, as the framework does it for classes it is handed.
 [[nodiscard]] Ref<Object> RuntimeNewObject(const ClassRecord& record);
 

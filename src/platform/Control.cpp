@@ -1,0 +1,46 @@
+#include "platform/Control.h"
+
+#include "platform/MainThread.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+const ClassRecord& Control::Record()
+{
+    static const ClassRecord record("Control", &Object::Record(),
+                                    {AccessedProperty<Control>("Name", PropertyType::String, &Control::Name,
+                                                               &Control::SetName),
+                                     AccessedProperty<Control>("Index", PropertyType::Integer, &Control::Index,
+                                                               &Control::SetIndex),
+                                     StoredProperty("TabPanelIndex", PropertyType::Integer, &Control::tabPanelIndex_)});
+    return record;
+}
+
+const ClassRecord& Control::classRecord() const
+{
+    return Record();
+}
+
+void Control::SetName(const std::string& name)
+{
+    CheckMainThread();
+    name_ = name;
+}
+
+void Control::SetIndex(std::int32_t index)
+{
+    CheckMainThread();
+    index_ = index;
+}
+
+Ref<platform::Window> Control::Window() const
+{
+    return window_.lock();
+}
+
+void Control::SetWindow(const Ref<platform::Window>& window)
+{
+    window_ = window;
+}
+
+} // namespace platform

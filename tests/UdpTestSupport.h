@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         socket->Constructor();
-        socket->AddEventHandler(platform::SocketCore::DataAvailable,
+        socket->AddEventHandler(platform::SocketCore::DataAvailableEvent,
                                 platform::RuntimeCreateDelegate(&Handler::OnDataAvailable, handler, "(UDPSocket)", 0));
         platform::SetFailureObserver([this](const std::string& className, const std::string& message) {
             failures.push_back(className + ": " + message);

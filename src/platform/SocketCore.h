@@ -9,9 +9,9 @@ namespace platform {
 // The root of the framework's sockets: the port and the events every socket raises.
 class SocketCore : public Object {
 public:
-    static constexpr int DataAvailable = 0;
-    static constexpr int Error = 1;
-    static constexpr int SendComplete = 2;
+    static constexpr int DataAvailableEvent = 0;
+    static constexpr int ErrorEvent = 1;
+    static constexpr int SendCompleteEvent = 2;
 
     static const ClassRecord& Record();
     [[nodiscard]] const ClassRecord& classRecord() const override;

@@ -108,7 +108,7 @@ void UDPSocket::RaiseDataAvailable()
     const Ref<Object> keepAlive = weak_from_this().lock();
     for (int event = 0; event < EventsPerTurn && socket_->hasPendingDatagrams(); ++event) {
         const std::uint64_t readBefore = datagramsRead_;
-        DispatchEvent(*this, DataAvailable);
+        DispatchEvent(*this, DataAvailableEvent);
         // A handler that reads nothing would be raised forever: the round ends here.
         if (datagramsRead_ == readBefore)
             break;

@@ -1,6 +1,7 @@
 #include "platform/Control.h"
 
 #include "platform/MainThread.h"
+#include "platform/UIProperty.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -12,7 +13,7 @@ const ClassRecord& Control::Record()
                                                                &Control::SetName),
                                      AccessedProperty<Control>("Index", PropertyType::Integer, &Control::Index,
                                                                &Control::SetIndex),
-                                     StoredProperty("TabPanelIndex", PropertyType::Integer, &Control::tabPanelIndex_)});
+                                     UIProperty("TabPanelIndex", PropertyType::Integer, &Control::tabPanelIndex_)});
     return record;
 }
 
@@ -25,16 +26,19 @@ void Control::SetName(const std::string& name)
 {
     CheckMainThread();
     name_ = name;
+    IdentityChanged();
 }
 
 void Control::SetIndex(std::int32_t index)
 {
     CheckMainThread();
     index_ = index;
+    IdentityChanged();
 }
 
 Ref<platform::Window> Control::Window() const
 {
+    CheckMainThread();
     return window_.lock();
 }
 

@@ -28,6 +28,10 @@ public:
     [[nodiscard]] Ref<platform::Window> Window() const;
     void SetWindow(const Ref<platform::Window>& window);
 
+protected:
+    // Name or Index has changed.
+    virtual void IdentityChanged() {}
+
 private:
     std::string name_;
     std::int32_t index_ = IndexNone;

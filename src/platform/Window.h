@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/ClassRecord.h"
+#include "platform/MenuBar.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <cstdint>
@@ -11,11 +13,16 @@
 #include <utility>
 #include <vector>
 
+class QMenuBar;
+
 namespace platform {
 
 // A top-level window. It holds the objects registered with it by name (control-array elements
 // share a name and differ by Index); its class-level events are virtual hooks that a subclass
 // overrides. The framework holds every open window until it is closed.
+//
+// Width, Height and their limits are the content area's: the part below the menu bar where
+// controls sit. Properties may be set before the constructor; it shows what was set.
 class Window : public Object {
 public:
     Window();
@@ -45,15 +52,63 @@ public:
     [[nodiscard]] QWidget* Widget() const noexcept { return widget_; }
     [[nodiscard]] QWidget* ContentArea() const noexcept { return contentArea_; }
 
+    // The content area's current size.
+    [[nodiscard]] std::int32_t Width() const noexcept { return width_; }
+    void SetWidth(std::int32_t width);
+    [[nodiscard]] std::int32_t Height() const noexcept { return height_; }
+    void SetHeight(std::int32_t height);
+    [[nodiscard]] const std::string& Title() const noexcept { return title_; }
+    void SetTitle(const std::string& title);
+
+    // The bar's menus show in the window's menu bar. One bar may serve several windows.
+    [[nodiscard]] const Ref<platform::MenuBar>& MenuBar() const noexcept { return menuBar_; }
+    void SetMenuBar(const Ref<platform::MenuBar>& menuBar);
+
 protected:
     virtual void CreateControls();
     virtual void Layout();
     virtual void Event_Open();
 
 private:
+    void UpdateWidget();
+    void UpdateFlags();
+    void UpdateGeometry();
+    void ShowMenuBar();
+    [[nodiscard]] int MenuBarHeight(int width) const;
+    void ContentAreaResized(QSize size);
+    void OrderTabs() const;
+
     std::vector<std::pair<std::string, Ref<Object>>> registrations_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> contentArea_;
+    QPointer<QMenuBar> qtMenuBar_;
+    Ref<platform::MenuBar> menuBar_;
+    bool opened_ = false;
+    // The content size the controls are anchored to.
+    QSize anchoredSize_;
+
+    std::int32_t width_ = 600;
+    std::int32_t height_ = 400;
+    std::int32_t minWidth_ = 64;
+    std::int32_t minHeight_ = 64;
+    std::int32_t maxWidth_ = 32000;
+    std::int32_t maxHeight_ = 32000;
+    std::int32_t frame_ = 0;
+    std::string title_ = "Untitled";
+    bool closeButton_ = true;
+    bool resizeable_ = true;
+    bool maximizeButton_ = true;
+    bool minimizeButton_ = true;
+    bool fullScreenButton_ = false;
+    bool composite_ = false;
+    std::int32_t macProcId_ = 0;
+    std::int32_t placement_ = 0;
+    bool visible_ = true;
+    bool liveResize_ = true;
+    bool fullScreen_ = false;
+    bool hasBackColor_ = false;
+    std::uint32_t backColor_ = 0x00FFFFFF;
+    bool menuBarVisible_ = true;
 };
 
 // The open window of that class name, or nil.

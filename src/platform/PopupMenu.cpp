@@ -1,0 +1,133 @@
+#include "platform/PopupMenu.h"
+
+#include "platform/FailureReport.h"
+#include "platform/MainThread.h"
+#include "platform/Text.h"
+#include "platform/UIProperty.h"
+
+#include <QComboBox>
+
+namespace platform {
+
+const ClassRecord& PopupMenu::Record()
+{
+    using C = PopupMenu;
+    static const ClassRecord record(
+        "PopupMenu", &RectControl::Record(),
+        WithTextStyleProperties<C>(
+            {AccessedProperty<C>("InitialValue", PropertyType::String, &C::InitialValue, &C::SetInitialValue),
+             AccessedProperty<C>("ListIndex", PropertyType::Integer, &C::ListIndex, &C::SetListIndex),
+             UIProperty("DataSource", PropertyType::String, &C::dataSource_),
+             UIProperty("DataField", PropertyType::String, &C::dataField_)},
+            &C::textStyle_, &C::UpdateWidget),
+        [] { return std::make_shared<PopupMenu>(); });
+    return record;
+}
+
+const ClassRecord& PopupMenu::classRecord() const
+{
+    return Record();
+}
+
+QWidget* PopupMenu::MakeWidget(QWidget& contentArea)
+{
+    auto* comboBox = new QComboBox(&contentArea);
+    for (const std::string& row : pendingRows_)
+        comboBox->addItem(QString::fromStdString(row));
+    comboBox->setCurrentIndex(pendingListIndex_);
+    pendingRows_.clear();
+    QObject::connect(comboBox, &QComboBox::currentIndexChanged, comboBox,
+                     [this] { DispatchEvent(*this, ChangeEvent); });
+    return comboBox;
+}
+
+void PopupMenu::UpdateWidget()
+{
+    RectControl::UpdateWidget();
+    if (auto* comboBox = WidgetAs<QComboBox>())
+        textStyle_.ApplyTo(*comboBox);
+}
+
+void PopupMenu::AddRow(const std::string& text)
+{
+    CheckMainThread();
+    if (auto* comboBox = WidgetAs<QComboBox>()) {
+        comboBox->addItem(QString::fromStdString(text));
+        return;
+    }
+    if (pendingRows_.empty())
+        pendingListIndex_ = 0;
+    pendingRows_.push_back(text);
+}
+
+void PopupMenu::DeleteAllRows()
+{
+    CheckMainThread();
+    if (auto* comboBox = WidgetAs<QComboBox>()) {
+        comboBox->clear();
+        return;
+    }
+    pendingRows_.clear();
+    pendingListIndex_ = -1;
+}
+
+std::int32_t PopupMenu::RowCount() const
+{
+    CheckMainThread();
+    if (const auto* comboBox = WidgetAs<QComboBox>())
+        return comboBox->count();
+    return static_cast<std::int32_t>(pendingRows_.size());
+}
+
+void PopupMenu::CheckRow(std::int32_t row) const
+{
+    if (row < 0 || row >= RowCount())
+        throw OutOfBoundsException("The pop-up menu " + Name() + " has no row " + Str(row) + "; it has " +
+                                   Str(RowCount()) + " rows.");
+}
+
+std::string PopupMenu::List(std::int32_t row) const
+{
+    CheckMainThread();
+    CheckRow(row);
+    if (const auto* comboBox = WidgetAs<QComboBox>())
+        return comboBox->itemText(row).toStdString();
+    return pendingRows_[static_cast<std::size_t>(row)];
+}
+
+std::int32_t PopupMenu::ListIndex() const
+{
+    CheckMainThread();
+    if (const auto* comboBox = WidgetAs<QComboBox>())
+        return comboBox->currentIndex();
+    return pendingListIndex_;
+}
+
+void PopupMenu::SetListIndex(std::int32_t row)
+{
+    CheckMainThread();
+    // A stored design selection of 0 reaches menus whose rows come later.
+    if (row != -1 && !(row == 0 && RowCount() == 0))
+        CheckRow(row);
+    if (auto* comboBox = WidgetAs<QComboBox>())
+        comboBox->setCurrentIndex(row);
+    else
+        pendingListIndex_ = RowCount() == 0 ? -1 : row;
+}
+
+void PopupMenu::SetInitialValue(const std::string& rows)
+{
+    CheckMainThread();
+    initialValue_ = rows;
+    DeleteAllRows();
+    std::size_t start = 0;
+    while (start < rows.size()) {
+        const std::size_t end = rows.find_first_of("\r\n", start);
+        AddRow(rows.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + (rows.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/RectControl.h"
+
+#include "platform/MainThread.h"
+#include "platform/Text.h"
+#include "platform/UIProperty.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+
+namespace platform {
+
+RectControl::~RectControl()
+{
+    if (widget_) {
+        // Its signals reach this object, which is already half gone.
+        widget_->blockSignals(true);
+        delete widget_.data();
+    }
+}
+
+const ClassRecord& RectControl::Record()
+{
+    using C = RectControl;
+    static const ClassRecord record(
+        "RectControl", &Control::Record(),
+        {UIProperty("Left", PropertyType::Integer, &C::left_, &C::UpdateWidget),
+         UIProperty("Top", PropertyType::Integer, &C::top_, &C::UpdateWidget),
+         UIProperty("Width", PropertyType::Integer, &C::width_, &C::UpdateWidget),
+         UIProperty("Height", PropertyType::Integer, &C::height_, &C::UpdateWidget),
+         UIProperty("LockLeft", PropertyType::Boolean, &C::lockLeft_),
+         UIProperty("LockTop", PropertyType::Boolean, &C::lockTop_),
+         UIProperty("LockRight", PropertyType::Boolean, &C::lockRight_),
+         UIProperty("LockBottom", PropertyType::Boolean, &C::lockBottom_),
+         UIProperty("TabIndex", PropertyType::Integer, &C::tabIndex_),
+         UIProperty("TabStop", PropertyType::Boolean, &C::tabStop_, &C::UpdateWidget),
+         UIProperty("Enabled", PropertyType::Boolean, &C::enabled_, &C::UpdateWidget),
+         UIProperty("Visible", PropertyType::Boolean, &C::visible_, &C::UpdateWidget),
+         UIProperty("HelpTag", PropertyType::String, &C::helpTag_, &C::UpdateWidget),
+         UIProperty("AutoDeactivate", PropertyType::Boolean, &C::autoDeactivate_),
+         UIProperty("InitialParent", PropertyType::String, &C::initialParent_)});
+    return record;
+}
+
+const ClassRecord& RectControl::classRecord() const
+{
+    return Record();
+}
+
+void RectControl::Constructor()
+{
+    CheckMainThread();
+    const Ref<platform::Window> window = Window();
+    if (!window || !window->ContentArea())
+        throw NilObjectException("The control " + Name() + " has no window to be shown in.");
+    if (widget_)
+        throw RuntimeException("The control " + Name() + " was constructed twice.");
+    widget_ = MakeWidget(*window->ContentArea());
+    widgetFocusPolicy_ = widget_->focusPolicy();
+    IdentityChanged();
+    UpdateWidget();
+}
+
+void RectControl::UpdateWidget()
+{
+    if (!widget_)
+        return;
+    widget_->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
+    widget_->setEnabled(enabled_);
+    widget_->setToolTip(QString::fromStdString(helpTag_));
+    const Qt::FocusPolicy clickOnly = (widgetFocusPolicy_ & Qt::ClickFocus) ? Qt::ClickFocus : Qt::NoFocus;
+    widget_->setFocusPolicy(tabStop_ ? widgetFocusPolicy_ : clickOnly);
+    widget_->setVisible(visible_);
+}
+
+void RectControl::IdentityChanged()
+{
+    if (!widget_)
+        return;
+    // Array elements share a name; the index tells their widgets apart.
+    const std::string objectName = Index() == IndexNone ? Name() : Name() + "_" + Str(Index());
+    widget_->setObjectName(QString::fromStdString(objectName));
+}
+
+void RectControl::FollowContentArea(int dx, int dy)
+{
+    CheckMainThread();
+    if (lockRight_) {
+        if (lockLeft_)
+            width_ += dx;
+        else
+            left_ += dx;
+    }
+    if (lockBottom_) {
+        if (lockTop_)
+            height_ += dy;
+        else
+            top_ += dy;
+    }
+    UpdateWidget();
+}
+
+} // namespace platform

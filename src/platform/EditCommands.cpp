@@ -1,6 +1,7 @@
 #include "platform/EditCommands.h"
 
 #include "platform/MainThread.h"
+#include "platform/Text.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -133,6 +134,18 @@ void Perform(EditCommand command, QWidget* focus)
         PerformOn(command, *field);
     else if (auto* view = qobject_cast<QAbstractItemView*>(focus))
         PerformOn(command, *view);
+}
+
+std::optional<EditCommand> StandardEditCommand(std::string_view itemName)
+{
+    static constexpr std::pair<std::string_view, EditCommand> standard[] = {
+        {"EditUndo", EditCommand::Undo},   {"EditCut", EditCommand::Cut},     {"EditCopy", EditCommand::Copy},
+        {"EditPaste", EditCommand::Paste}, {"EditClear", EditCommand::Clear}, {"EditSelectAll", EditCommand::SelectAll}};
+    for (const auto& [name, command] : standard) {
+        if (EqualsIgnoringCase(name, itemName))
+            return command;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 class QWidget;
 
 namespace platform {
@@ -11,5 +14,9 @@ enum class EditCommand { Undo, Cut, Copy, Paste, Clear, SelectAll };
 [[nodiscard]] bool CanPerform(EditCommand command, QWidget* focus);
 // Does nothing where CanPerform is false.
 void Perform(EditCommand command, QWidget* focus);
+
+// The command behind a standard Edit menu item name (EditUndo, EditCut, EditCopy, EditPaste,
+// EditClear, EditSelectAll); none for any other name.
+[[nodiscard]] std::optional<EditCommand> StandardEditCommand(std::string_view itemName);
 
 } // namespace platform

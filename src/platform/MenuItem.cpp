@@ -5,16 +5,50 @@
 #include "platform/Text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
 
 namespace platform {
+
+namespace {
+std::vector<MenuItem*>& StandardItems()
+{
+    static std::vector<MenuItem*> items;
+    return items;
+}
+} // namespace
+
+// Qt sends ShortcutOverride before it matches a key against the actions' shortcuts: the moment to
+// bring the standard Edit items up to date with the focused control.
+class StandardItemWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+    static void Watch(MenuItem* item)
+    {
+        if (StandardItems().empty())
+            QCoreApplication::instance()->installEventFilter(new StandardItemWatcher(QCoreApplication::instance()));
+        StandardItems().push_back(item);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            for (MenuItem* item : StandardItems())
+                item->RefreshEnabled();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 MenuItem::MenuItem() = default;
 
 // The QMenu goes before the actions it shows.
 MenuItem::~MenuItem()
 {
+    std::erase(StandardItems(), this);
     menu_.reset();
 }
 
@@ -48,6 +82,11 @@ void MenuItem::SetName(const std::string& name)
 {
     RequireAction().setObjectName(QString::fromStdString(name));
     name_ = name;
+    const bool watched = standardCommand_.has_value();
+    standardCommand_ = StandardEditCommand(name);
+    if (standardCommand_ && !watched && QCoreApplication::instance())
+        StandardItemWatcher::Watch(this);
+    RefreshEnabled();
 }
 
 void MenuItem::SetText(const std::string& text)
@@ -68,6 +107,7 @@ void MenuItem::SetAutoEnable(bool autoEnable)
 {
     RequireAction();
     autoEnable_ = autoEnable;
+    RefreshEnabled();
 }
 
 void MenuItem::SetVisible(bool visible)
@@ -87,6 +127,10 @@ void MenuItem::Append(const Ref<MenuItem>& child)
         if (!menu_) {
             menu_ = std::make_unique<QMenu>();
             action_->setMenu(menu_.get());
+            QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] {
+                for (const Ref<MenuItem>& item : children_)
+                    item->RefreshEnabled();
+            });
         }
         menu_->addAction(child->action_.get());
     }
@@ -131,7 +175,16 @@ Ref<MenuItem> MenuItem::_Lookup(std::string_view name) const
 
 void MenuItem::Triggered()
 {
-    DispatchEvent(*this, ActionEvent);
+    if (standardCommand_ && !HasEventHandler(ActionEvent))
+        Perform(*standardCommand_, QApplication::focusWidget());
+    else
+        DispatchEvent(*this, ActionEvent);
+}
+
+void MenuItem::RefreshEnabled()
+{
+    if (action_ && standardCommand_ && autoEnable_ && !HasEventHandler(ActionEvent))
+        action_->setEnabled(CanPerform(*standardCommand_, QApplication::focusWidget()));
 }
 
 } // namespace platform

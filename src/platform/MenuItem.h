@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ClassRecord.h"
+#include "platform/EditCommands.h"
 
 #include <QPointer>
 
@@ -55,10 +56,15 @@ public:
     [[nodiscard]] QAction* Action() const noexcept { return action_.get(); }
 
 protected:
-    // What choosing the item does: raise its Action event for whatever handler is hooked.
+    // What choosing the item does: raise its Action event for the handler hooked to it; without
+    // one, a standard Edit item acts on the focused control.
     virtual void Triggered();
 
 private:
+    // A standard Edit item with AutoEnable is enabled only while it can act on the focused control.
+    void RefreshEnabled();
+    friend class StandardItemWatcher;
+
     QAction& RequireAction() const;
 
     std::string name_;
@@ -66,6 +72,7 @@ private:
     std::optional<std::string> keyboardShortcut_;
     bool autoEnable_ = false;
     bool visible_ = true;
+    std::optional<EditCommand> standardCommand_;
     std::vector<Ref<MenuItem>> children_;
     std::unique_ptr<QAction> action_;
     std::unique_ptr<QMenu> menu_;

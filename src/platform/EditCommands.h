@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// The Edit menu's actions on the focused control: a text field, or a list view (Copy, Select All).
+enum class EditCommand { Undo, Cut, Copy, Paste, Clear, SelectAll };
+
+// Whether the command would act on this focus widget now; false for a nil focus.
+[[nodiscard]] bool CanPerform(EditCommand command, QWidget* focus);
+// Does nothing where CanPerform is false.
+void Perform(EditCommand command, QWidget* focus);
+
+} // namespace platform

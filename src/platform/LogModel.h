@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The rows of a traffic log: UTF-8 texts, never removed. Every text is kept once, in arrival order,
+// in an append-only byte store, so a row costs little more than its text and an insert at the top
+// costs the same however long the log is.
+// Rows inserted during one turn of the event loop reach views as one insertion on the next turn;
+// until then rowCount() leaves them out, while RowCount() and Row() include them at once.
+// A view over this model should set uniform item sizes, or it measures every row.
+class LogModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit LogModel(QObject* parent = nullptr);
+
+    // Row 0 is the top; RowCount() appends at the bottom.
+    void InsertRow(std::size_t row, std::string_view text);
+    [[nodiscard]] std::size_t RowCount() const noexcept { return ends_.size(); }
+    [[nodiscard]] std::string Row(std::size_t row) const;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    [[nodiscard]] std::string Text(std::size_t row) const;
+    void Announce();
+
+    std::deque<char> text_;
+    // Where each arrival's text ends in text_; the next one starts there.
+    std::deque<std::uint64_t> ends_;
+    // Arrival indexes from the bottom row up. Empty while every insert has been at the top, which
+    // leaves the rows bottom-up in arrival order.
+    std::vector<std::size_t> bottomUp_;
+    // Rows not yet announced to views: one block of rows, counted in RowCount().
+    std::size_t pendingFirst_ = 0;
+    std::size_t pendingCount_ = 0;
+    bool announceQueued_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/LogModel.h"
+#include "platform/RuntimeException.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QListView>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+void FinishTurn()
+{
+    QCoreApplication::processEvents();
+}
+
+std::vector<std::string> ModelRows(const LogModel& model)
+{
+    std::vector<std::string> rows;
+    for (std::size_t row = 0; row < model.RowCount(); ++row)
+        rows.push_back(model.Row(row));
+    return rows;
+}
+
+// What a view reads, in the model's own encoding for comparison.
+std::vector<std::string> ViewRows(const LogModel& model)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows.push_back(model.data(model.index(row)).toString().toStdString());
+    return rows;
+}
+
+std::pair<int, int> InsertedRange(const QList<QVariant>& signal)
+{
+    return {signal.at(1).toInt(), signal.at(2).toInt()};
+}
+
+struct InsertCase {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::string>> inserts;
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const InsertCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogModelOrder : public testing::TestWithParam<InsertCase> {};
+
+// Each sequence runs twice: all in one turn, and one turn per insert. The tester checks every
+// announcement against the rows views already hold.
+TEST_P(LogModelOrder, RowsLandWhereInsertedAndViewsAgree)
+{
+    for (const bool turnPerInsert : {false, true}) {
+        SCOPED_TRACE(turnPerInsert ? "one turn per insert" : "one turn");
+        LogModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        for (const auto& [row, text] : GetParam().inserts) {
+            model.InsertRow(row, text);
+            if (turnPerInsert)
+                FinishTurn();
+        }
+        EXPECT_EQ(ModelRows(model), GetParam().rows);
+        FinishTurn();
+        EXPECT_EQ(ViewRows(model), GetParam().rows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LogModelOrder,
+    testing::Values(
+        InsertCase{"TopInsertsShowNewestFirst", {{0, "a"}, {0, "b"}, {0, "c"}}, {"c", "b", "a"}},
+        InsertCase{"MidInsertLandsAtItsRow", {{0, "a"}, {0, "b"}, {0, "c"}, {1, "m"}}, {"c", "m", "b", "a"}},
+        InsertCase{"InsertAtRowCountAppends", {{0, "a"}, {0, "b"}, {2, "z"}}, {"b", "a", "z"}},
+        InsertCase{"TopInsertsAfterAMidInsert",
+                   {{0, "a"}, {0, "b"}, {1, "m"}, {0, "c"}, {0, "d"}},
+                   {"d", "c", "b", "m", "a"}},
+        InsertCase{"MidInsertsBehindEachOther",
+                   {{0, "a"}, {0, "b"}, {0, "c"}, {2, "x"}, {0, "t"}, {4, "y"}},
+                   {"t", "c", "b", "x", "y", "a"}},
+        InsertCase{"EmptyTexts", {{0, ""}, {0, "x"}, {1, ""}}, {"x", "", ""}}),
+    [](const testing::TestParamInfo<InsertCase>& row) { return std::string(row.param.name); });
+
+TEST(LogModel, RowsOutsideTheLogRaise)
+{
+    LogModel model;
+    EXPECT_THROW(model.InsertRow(1, "x"), OutOfBoundsException);
+    EXPECT_EQ(model.RowCount(), 0U);
+    model.InsertRow(0, "x");
+    EXPECT_THROW(model.InsertRow(2, "y"), OutOfBoundsException);
+    EXPECT_THROW((void)model.Row(1), OutOfBoundsException);
+    EXPECT_EQ(ModelRows(model), std::vector<std::string>{"x"});
+}
+
+TEST(LogModel, EachTurnsRowsReachTheViewAsOneInsertion)
+{
+    LogModel model;
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    QSignalSpy inserted(&model, &LogModel::rowsInserted);
+    QSignalSpy reset(&model, &LogModel::modelReset);
+
+    for (const char* text : {"a", "b", "c"})
+        model.InsertRow(0, text);
+    EXPECT_EQ(model.RowCount(), 3U);
+    EXPECT_EQ(model.Row(0), "c");
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+
+    FinishTurn();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(InsertedRange(inserted.at(0)), std::pair(0, 2));
+    EXPECT_EQ(view.model()->rowCount(), 3);
+
+    model.InsertRow(0, "d");
+    model.InsertRow(0, "e");
+    FinishTurn();
+    ASSERT_EQ(inserted.count(), 2);
+    EXPECT_EQ(InsertedRange(inserted.at(1)), std::pair(0, 1));
+    EXPECT_EQ(ViewRows(model), (std::vector<std::string>{"e", "d", "c", "b", "a"}));
+    EXPECT_EQ(reset.count(), 0);
+}
+
+// Unannounced rows must stay one block for views to be told of them in one insertion, so an insert
+// elsewhere first announces the rows before it.
+TEST(LogModel, AnInsertAwayFromTheUnannouncedRowsAnnouncesThemFirst)
+{
+    LogModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (const char* text : {"a", "b", "c"})
+        model.InsertRow(0, text);
+    FinishTurn();
+    QSignalSpy inserted(&model, &LogModel::rowsInserted);
+
+    model.InsertRow(0, "x");
+    model.InsertRow(3, "m");
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(InsertedRange(inserted.at(0)), std::pair(0, 0));
+    EXPECT_EQ(ViewRows(model), (std::vector<std::string>{"x", "c", "b", "a"}));
+
+    FinishTurn();
+    ASSERT_EQ(inserted.count(), 2);
+    EXPECT_EQ(InsertedRange(inserted.at(1)), std::pair(3, 3));
+    EXPECT_EQ(ViewRows(model), (std::vector<std::string>{"x", "c", "b", "m", "a"}));
+}
+
+TEST(LogModel, DisplaysTheRowsUtf8Text)
+{
+    const std::string text = "<-- Grüße aus Köln – 東京 ✓ 😀";
+    LogModel model;
+    model.InsertRow(0, text);
+    model.InsertRow(0, "plain");
+    FinishTurn();
+
+    EXPECT_EQ(model.Row(1), text);
+    EXPECT_EQ(model.data(model.index(1)).toString(), u"<-- Grüße aus Köln – 東京 ✓ 😀"_qs);
+    EXPECT_EQ(model.data(model.index(0)).toString(), u"plain"_qs);
+    EXPECT_FALSE(model.data(model.index(0), Qt::EditRole).isValid());
+    EXPECT_FALSE(model.data(model.index(2)).isValid());
+}
+
+TEST(LogModel, TwoHundredThousandTopInsertsKeepTheirOrder)
+{
+    constexpr std::size_t rows = 200'000;
+    LogModel model;
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    for (std::size_t row = 0; row < rows; ++row) {
+        model.InsertRow(0, "row " + std::to_string(row));
+        if (row % 1000 == 0)
+            FinishTurn();
+    }
+    FinishTurn();
+
+    ASSERT_EQ(model.RowCount(), rows);
+    EXPECT_EQ(model.rowCount(), static_cast<int>(rows));
+    EXPECT_EQ(model.Row(0), "row 199999");
+    EXPECT_EQ(model.Row(100'000), "row 99999");
+    EXPECT_EQ(model.Row(rows - 1), "row 0");
+    EXPECT_EQ(model.data(model.index(static_cast<int>(rows) - 1)).toString(), u"row 0"_qs);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "UdpTestSupport.h"
+
+#include "platform/RuntimeException.h"
+
+#include <QtEndian>
+
+using namespace platform;
+using namespace udptest;
+
+namespace {
+
+class DataAvailable : public SocketTest {
+protected:
+    void SetUp() override
+    {
+        SocketTest::SetUp();
+        socket->Connect();
+        ASSERT_TRUE(Bind(peer, QHostAddress::LocalHost));
+    }
+
+    // Sends numbered datagrams without running the event loop, so all of them wait at once.
+    void SendBurst(quint32 first, quint32 count)
+    {
+        for (quint32 number = first; number < first + count; ++number) {
+            const quint32 bigEndian = qToBigEndian(number);
+            ASSERT_EQ(peer.writeDatagram(reinterpret_cast<const char*>(&bigEndian), 4, QHostAddress::LocalHost,
+                                         static_cast<quint16>(socket->Port())),
+                      4)
+                << peer.errorString().toStdString();
+        }
+    }
+
+    [[nodiscard]] std::vector<quint32> ReadNumbers() const
+    {
+        std::vector<quint32> numbers;
+        for (const Ref<Datagram>& datagram : handler->datagrams) {
+            if (!datagram || datagram->Data().size() != 4)
+                ADD_FAILURE() << "not a numbered datagram";
+            else
+                numbers.push_back(qFromBigEndian<quint32>(datagram->Data().data()));
+        }
+        return numbers;
+    }
+
+    static std::vector<quint32> Numbers(quint32 count)
+    {
+        std::vector<quint32> numbers(count);
+        for (quint32 i = 0; i < count; ++i)
+            numbers[i] = i;
+        return numbers;
+    }
+
+    QUdpSocket peer;
+};
+
+} // namespace
+
+TEST_F(DataAvailable, EveryDatagramOfEachBurstIsReadOnceInOrder)
+{
+    constexpr quint32 burst = 200;
+    constexpr quint32 bursts = 10;
+    for (quint32 round = 0; round < bursts; ++round) {
+        SendBurst(round * burst, burst);
+        ASSERT_TRUE(WaitForDatagrams((round + 1) * burst)) << handler->datagrams.size() << " read";
+    }
+    QTest::qWait(50);
+
+    EXPECT_EQ(ReadNumbers(), Numbers(burst * bursts));
+    EXPECT_EQ(handler->events, static_cast<int>(burst * bursts));
+    EXPECT_EQ(socket->Read(), nullptr);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+TEST_F(DataAvailable, OtherEventsRunWhileABurstIsRead)
+{
+    constexpr quint32 burst = 200;
+    std::size_t readWhenOtherEventRan = 0;
+    handler->work = [&](const Ref<UDPSocket>& sender) {
+        handler->ReadOne(sender);
+        if (handler->datagrams.size() == 1)
+            QMetaObject::invokeMethod(
+                qApp, [&] { readWhenOtherEventRan = handler->datagrams.size(); }, Qt::QueuedConnection);
+    };
+    SendBurst(0, burst);
+    ASSERT_TRUE(WaitForDatagrams(burst)) << handler->datagrams.size() << " read";
+
+    EXPECT_GT(readWhenOtherEventRan, 0u);
+    EXPECT_LT(readWhenOtherEventRan, burst);
+    EXPECT_EQ(ReadNumbers(), Numbers(burst));
+}
+
+TEST_F(DataAvailable, HandlerThatFailsAfterReadingIsReportedAndTheRestAreRead)
+{
+    handler->work = [&](const Ref<UDPSocket>& sender) {
+        handler->ReadOne(sender);
+        throw NilObjectException("no log");
+    };
+    SendBurst(0, 5);
+    ASSERT_TRUE(WaitForDatagrams(5)) << handler->datagrams.size() << " read";
+
+    EXPECT_EQ(ReadNumbers(), Numbers(5));
+    ASSERT_EQ(failures.size(), 5u);
+    EXPECT_EQ(failures.front(), "NilObjectException: no log");
+}
+
+// Raising the event again for a handler that never reads would never end; the datagrams wait
+// for the next Read, after which the events resume.
+TEST_F(DataAvailable, HandlerThatReadsNothingIsNotRaisedAgainUntilTheNextRead)
+{
+    handler->work = [](const Ref<UDPSocket>&) { throw NilObjectException("gone before reading"); };
+    SendBurst(0, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler->events > 0; }, WaitMilliseconds));
+    QTest::qWait(200);
+    EXPECT_EQ(handler->events, 1);
+    EXPECT_EQ(failures.size(), 1u);
+
+    handler->work = nullptr;
+    const Ref<Datagram> first = socket->Read();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(qFromBigEndian<quint32>(first->Data().data()), 0u);
+    ASSERT_TRUE(WaitForDatagrams(2)) << handler->datagrams.size() << " read";
+    EXPECT_EQ(ReadNumbers(), (std::vector<quint32>{1, 2}));
+}
+
+TEST_F(DataAvailable, HandlerMayDropTheLastReferenceToItsSocket)
+{
+    const std::weak_ptr<UDPSocket> watched = socket;
+    handler->work = [&](const Ref<UDPSocket>& sender) {
+        handler->ReadOne(sender);
+        socket.reset();
+    };
+    SendBurst(0, 3);
+    ASSERT_TRUE(WaitForDatagrams(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.expired(); }, WaitMilliseconds));
+    QTest::qWait(50);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}

@@ -1,0 +1,252 @@
+#include "UdpTestSupport.h"
+
+#include "platform/PropertyList.h"
+#include "platform/SocketException.h"
+
+
+using namespace platform;
+using namespace udptest;
+
+namespace {
+
+class UdpSocketTest : public SocketTest {};
+
+std::int32_t IntegerProperty(const Object& object, const char* name)
+{
+    return std::get<std::int32_t>(object.classRecord().FindProperty(name)->get(object));
+}
+
+bool BooleanProperty(const Object& object, const char* name)
+{
+    return std::get<bool>(object.classRecord().FindProperty(name)->get(object));
+}
+
+} // namespace
+
+TEST_F(UdpSocketTest, ClassRecordsMakeAndCastTheSocket)
+{
+    const Ref<Object> made = RuntimeNewObject(UDPSocket::Record());
+    EXPECT_EQ(made->classRecord().Name(), "UDPSocket");
+    EXPECT_EQ(made->classRecord().Base(), &SocketCore::Record());
+    EXPECT_EQ(SocketCore::Record().Base(), &Object::Record());
+    EXPECT_EQ(RuntimeCheckCast<SocketCore>(made).get(), made.get());
+    EXPECT_THROW((void)RuntimeCheckCast<UDPSocket>(RuntimeNewObject(Object::Record())), IllegalCastException);
+}
+
+TEST_F(UdpSocketTest, StoredListsSetRouterHopsSendToSelfAndPortWhateverTheCase)
+{
+    using namespace std::string_literals;
+    _SetProperties(socket, "routerhops \x07\x00\x00\x00SENDTOSELF \x01pORT \x39\x30\x00\x00"s);
+    EXPECT_EQ(IntegerProperty(*socket, "RouterHops"), 7);
+    EXPECT_TRUE(BooleanProperty(*socket, "SendToSelf"));
+    EXPECT_EQ(socket->Port(), 12345);
+
+    // The window's stored list for its socket; its first value begins with a space byte.
+    const std::string stored = "RouterHops \x20\x00\x00\x00SendToSelf \x00Port \x00\x00\x00\x00"s;
+    ASSERT_EQ(stored.size(), 36u);
+    _SetProperties(socket, stored);
+    EXPECT_EQ(IntegerProperty(*socket, "RouterHops"), 32);
+    EXPECT_FALSE(BooleanProperty(*socket, "SendToSelf"));
+    EXPECT_EQ(IntegerProperty(*socket, "Port"), 0);
+}
+
+TEST_F(UdpSocketTest, PortOutsideTheRangeOrAfterConnectIsRefused)
+{
+    EXPECT_THROW(socket->SetPort(-1), SocketException);
+    EXPECT_THROW(socket->SetPort(65536), SocketException);
+    EXPECT_EQ(socket->Port(), 0);
+
+    socket->Connect();
+    const std::int32_t bound = socket->Port();
+    EXPECT_GT(bound, 0);
+    EXPECT_THROW(socket->SetPort(0), SocketException);
+    EXPECT_THROW(socket->Connect(), SocketException);
+    EXPECT_EQ(socket->Port(), bound);
+}
+
+TEST_F(UdpSocketTest, ConnectToAPortInUseRaisesAndTheSocketCanStillConnect)
+{
+    QUdpSocket holder;
+    ASSERT_TRUE(Bind(holder, QHostAddress::Any));
+    const auto taken = static_cast<std::int32_t>(holder.localPort());
+    socket->SetPort(taken);
+    try {
+        socket->Connect();
+        FAIL() << "bound a port that is in use";
+    } catch (const SocketException& error) {
+        EXPECT_NE(error.Message().find("port " + std::to_string(taken)), std::string::npos) << error.Message();
+    }
+    EXPECT_FALSE(socket->IsConnected());
+
+    socket->SetPort(0);
+    socket->Connect();
+    EXPECT_NE(socket->Port(), taken);
+    EXPECT_GT(socket->Port(), 0);
+}
+
+TEST_F(UdpSocketTest, ReadGivesNilWhenNothingWaits)
+{
+    EXPECT_EQ(socket->Read(), nullptr);
+    socket->Connect();
+    EXPECT_EQ(socket->Read(), nullptr);
+}
+
+TEST_F(UdpSocketTest, WriteOnAnUnconnectedSocketBindsItFirst)
+{
+    QUdpSocket peer;
+    ASSERT_TRUE(Bind(peer, QHostAddress::LocalHost));
+    socket->Write("127.0.0.1:" + std::to_string(peer.localPort()), "hello");
+
+    EXPECT_TRUE(socket->IsConnected());
+    const std::optional<QNetworkDatagram> received = Receive(peer);
+    ASSERT_TRUE(received) << peer.errorString().toStdString();
+    EXPECT_EQ(received->data(), "hello");
+    EXPECT_EQ(received->senderPort(), socket->Port());
+}
+
+TEST_F(UdpSocketTest, OversizedDatagramRaisesNamingTheDestinationAndTheNextWriteWorks)
+{
+    QUdpSocket peer;
+    ASSERT_TRUE(Bind(peer, QHostAddress::LocalHost));
+    socket->Connect();
+    const std::string destination = "127.0.0.1:" + std::to_string(peer.localPort());
+    try {
+        socket->Write(destination, std::string(70000, 'x'));
+        FAIL() << "a datagram of 70000 bytes was sent";
+    } catch (const SocketException& error) {
+        EXPECT_NE(error.Message().find("\"" + destination + "\""), std::string::npos) << error.Message();
+    }
+
+    socket->Write(destination, "after");
+    const std::optional<QNetworkDatagram> received = Receive(peer);
+    ASSERT_TRUE(received) << peer.errorString().toStdString();
+    EXPECT_EQ(received->data(), "after");
+    EXPECT_FALSE(peer.hasPendingDatagrams());
+}
+
+// Datagrams of each size from a peer on each loopback address are read back exactly, with the
+// peer's address and port; those two, joined as a destination, carry a reply back to the peer.
+class DatagramRoundTrip : public SocketTest,
+                          public testing::WithParamInterface<std::tuple<std::string, std::size_t>> {};
+
+TEST_P(DatagramRoundTrip, ArrivesExactlyWithTheSendersAddressAndPortAndTheReplyReturns)
+{
+    const auto [peerAddress, size] = GetParam();
+    QUdpSocket peer;
+    const QHostAddress address(QString::fromStdString(peerAddress));
+    ASSERT_TRUE(Bind(peer, address));
+    socket->Connect();
+    const std::string payload = Payload(size);
+    ASSERT_EQ(peer.writeDatagram(Bytes(payload), address, static_cast<quint16>(socket->Port())),
+              static_cast<qint64>(size))
+        << peer.errorString().toStdString();
+
+    ASSERT_TRUE(WaitForDatagrams(1)) << "nothing read";
+    const Ref<Datagram> datagram = handler->datagrams.front();
+    ASSERT_NE(datagram, nullptr);
+    EXPECT_EQ(datagram->Data(), payload);
+    EXPECT_EQ(datagram->Address(), peerAddress);
+    EXPECT_EQ(datagram->Port(), peer.localPort());
+
+    socket->Write(datagram->Address() + ":" + std::to_string(datagram->Port()), payload);
+    const std::optional<QNetworkDatagram> reply = Receive(peer);
+    ASSERT_TRUE(reply) << peer.errorString().toStdString();
+    EXPECT_EQ(reply->data(), Bytes(payload));
+    EXPECT_EQ(reply->senderPort(), socket->Port());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, DatagramRoundTrip,
+                         testing::Combine(testing::Values(std::string("127.0.0.1"), std::string("::1")),
+                                          testing::Values(std::size_t{0}, 3, 29, 1400)),
+                         [](const auto& test) {
+                             const std::string family = std::get<0>(test.param) == "::1" ? "IPv6" : "IPv4";
+                             return family + "_" + std::to_string(std::get<1>(test.param)) + "_bytes";
+                         });
+
+namespace {
+
+struct WriteCase {
+    const char* name;
+    // "{port}" stands for the listener's port, "{port+65536}" for a text that wraps to it.
+    const char* text;
+    // The listener binds this port when set, else any free one.
+    quint16 listenerPort;
+    // Part of the error message; nullptr when the datagram must arrive.
+    const char* reason;
+};
+
+void PrintTo(const WriteCase& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
+
+std::string Expand(const char* text, quint16 port)
+{
+    return QString::fromLatin1(text)
+        .replace(QStringLiteral("{port+65536}"), QString::number(port + 65536))
+        .replace(QStringLiteral("{port}"), QString::number(port))
+        .toStdString();
+}
+
+const WriteCase writeCases[] = {
+    {"ipv4", "127.0.0.1:{port}", 0, nullptr},
+    {"ipv6_bare", "::1:{port}", 0, nullptr},
+    {"ipv6_in_brackets", "[::1]:{port}", 0, nullptr},
+    {"localhost", "localhost:{port}", 0, nullptr},
+    {"white_space_around", "  127.0.0.1 :\t{port} ", 0, nullptr},
+    {"port_1", "127.0.0.1:1", 1, nullptr},
+    {"port_65535", "[::1]:65535", 65535, nullptr},
+    {"colon_only", ":", 0, "it has no port"},
+    {"empty_port", "127.0.0.1:", 0, "it has no port"},
+    {"empty_address", ":{port}", 0, "it has no address"},
+    {"ipv4_number_above_255", "300.1.1.1:{port}", 0, "is not a valid IPv4 address"},
+    {"ipv4_three_numbers", "1.2.3:{port}", 0, "is not a valid IPv4 address"},
+    {"port_letters", "127.0.0.1:abc", 0, "is not a whole number from 1 to 65535"},
+    {"port_0", "127.0.0.1:0", 0, "is not a whole number from 1 to 65535"},
+    {"port_65536", "127.0.0.1:65536", 0, "is not a whole number from 1 to 65535"},
+    {"port_70000", "127.0.0.1:70000", 0, "is not a whole number from 1 to 65535"},
+    {"port_that_would_wrap_to_the_listener", "127.0.0.1:{port+65536}", 0, "is not a whole number from 1 to 65535"},
+    {"unspecified_address", "0.0.0.0:{port}", 0, "names no host to send to"},
+    {"host_name_that_does_not_resolve", "no-such-host.invalid:{port}", 0, "cannot be resolved"},
+};
+
+class WriteDestination : public SocketTest, public testing::WithParamInterface<WriteCase> {};
+
+} // namespace
+
+// A listener on every local address watches each write: a usable destination delivers the
+// bytes; any other raises, and nothing at all reaches the listener before the next good write.
+TEST_P(WriteDestination, DeliversOrRaisesAndSendsNothing)
+{
+    const WriteCase& row = GetParam();
+    QUdpSocket listener;
+    ASSERT_TRUE(Bind(listener, QHostAddress::Any, row.listenerPort));
+    socket->Connect();
+    const std::string destination = Expand(row.text, listener.localPort());
+    const std::string payload("\x00\x7F\x80\xFF frame", 10);
+
+    if (!row.reason) {
+        socket->Write(destination, payload);
+        const std::optional<QNetworkDatagram> received = Receive(listener);
+        ASSERT_TRUE(received) << "nothing arrived: " << listener.errorString().toStdString();
+        EXPECT_EQ(received->data(), Bytes(payload));
+        EXPECT_EQ(received->senderPort(), socket->Port());
+    } else {
+        try {
+            socket->Write(destination, payload);
+            FAIL() << "no exception";
+        } catch (const SocketException& error) {
+            EXPECT_NE(error.Message().find("\"" + destination + "\""), std::string::npos) << error.Message();
+            EXPECT_NE(error.Message().find(row.reason), std::string::npos) << error.Message();
+        }
+    }
+
+    socket->Write("127.0.0.1:" + std::to_string(listener.localPort()), "next");
+    const std::optional<QNetworkDatagram> next = Receive(listener);
+    ASSERT_TRUE(next) << listener.errorString().toStdString();
+    EXPECT_EQ(next->data(), "next");
+    EXPECT_FALSE(listener.hasPendingDatagrams());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WriteDestination, testing::ValuesIn(writeCases),
+                         [](const testing::TestParamInfo<WriteCase>& test) { return test.param.name; });

@@ -1,7 +1,5 @@
 #include "platform/FailureReport.h"
 
-#include "platform/ExceptionHelper.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,10 +29,16 @@ void ShowOperatorMessage(const QString& text)
 
 } // namespace
 
+ExceptionDescription WriteFailureLine(const std::exception_ptr& failure)
+{
+    ExceptionDescription description = DescribeException(failure);
+    std::cerr << "Velkantor Debugger: " << description.className << ": " << description.message << std::endl;
+    return description;
+}
+
 void ReportFailedHandler(const std::exception_ptr& failure)
 {
-    const ExceptionDescription description = DescribeException(failure);
-    std::cerr << "Velkantor Debugger: " << description.className << ": " << description.message << std::endl;
+    const ExceptionDescription description = WriteFailureLine(failure);
     if (failureObserver)
         failureObserver(description.className, description.message);
     if (operatorMessagesEnabled && qobject_cast<QApplication*>(QCoreApplication::instance()))

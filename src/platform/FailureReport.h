@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ExceptionHelper.h"
 #include "platform/Object.h"
 
 #include <exception>
@@ -7,6 +8,9 @@
 #include <string>
 
 namespace platform {
+
+// One line on stderr naming the failure's class and message.
+ExceptionDescription WriteFailureLine(const std::exception_ptr& failure);
 
 // A failure that escaped an event handler: one line on stderr and, unless switched off, a
 // message to the operator. The application keeps running.

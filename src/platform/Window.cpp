@@ -355,4 +355,11 @@ Ref<Window> OpenImplicitWindow(std::string_view className)
     return window;
 }
 
+void ReleaseOpenWindows()
+{
+    // Moved out first: a window's destructor must not meet a list being cleared.
+    const std::vector<Ref<Window>> windows = std::move(OpenWindows());
+    OpenWindows().clear();
+}
+
 } // namespace platform

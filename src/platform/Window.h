@@ -115,5 +115,7 @@ private:
 [[nodiscard]] Ref<Window> _GetImplicitWindow(std::string_view className);
 // The open window of that class name; when there is none, one is made and opened.
 [[nodiscard]] Ref<Window> OpenImplicitWindow(std::string_view className);
+// Lets go of every open window, so that no widget outlives the end of the run.
+void ReleaseOpenWindows();
 
 } // namespace platform

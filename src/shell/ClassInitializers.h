@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/QtRuntime.h"
+
+#include <vector>
+
+namespace shell {
+
+// The records of the shell's classes, built when the run starts.
+[[nodiscard]] std::vector<platform::QtRuntime::ClassInitializer> ClassInitializers();
+
+} // namespace shell

@@ -1,9 +1,13 @@
 #include "platform/QtRuntime.h"
 #include "shell/ClassInitializers.h"
 #include "shell/Startup.h"
+#include "window/ClassInitializers.h"
 
 int main(int argc, char** argv)
 {
-    platform::QtRuntime runtime(shell::ClassInitializers());
+    auto initializers = shell::ClassInitializers();
+    const auto windowClasses = window::ClassInitializers();
+    initializers.insert(initializers.end(), windowClasses.begin(), windowClasses.end());
+    platform::QtRuntime runtime(std::move(initializers));
     return shell::main(runtime, argc, argv);
 }

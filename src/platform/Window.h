@@ -37,7 +37,7 @@ public:
 
     // Allocates an object of the class as one of this window's; its constructor has not run.
     [[nodiscard]] Ref<Object> New(const ClassRecord& record);
-    void _AddControl(const std::string& name, const Ref<Object>& object);
+    virtual void _AddControl(const std::string& name, const Ref<Object>& object);
     // The first object registered under the name, or nil.
     [[nodiscard]] Ref<Object> _ControlByName(std::string_view name) const;
     // The control registered under the name whose Index is the given one, or nil.

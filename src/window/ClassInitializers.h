@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/QtRuntime.h"
+
+#include <vector>
+
+namespace window {
+
+// The window's classes in the program's table of class initialisers.
+[[nodiscard]] std::vector<platform::QtRuntime::ClassInitializer> ClassInitializers();
+
+} // namespace window

@@ -1,0 +1,62 @@
+#include "window/Window1.h"
+
+#include "shell/App.h"
+#include "shell/MainMenuBar.h"
+#include "platform/PropertyList.h"
+#include "platform/Text.h"
+#include "platform/UDPSocket.h"
+#include "window/DesignProperties.h"
+
+const platform::ClassRecord& Window1::Record()
+{
+    static const platform::ClassRecord record("Window1.Window1", &platform::Window::Record(), {},
+                                              [] { return std::make_shared<Window1>(); });
+    return record;
+}
+
+const platform::ClassRecord& Window1::classRecord() const
+{
+    return Record();
+}
+
+void Window1::Layout()
+{
+    SetMenuBar(accessor::MainMenuBar());
+    platform::_SetProperties(shared_from_this(), design::Window1());
+}
+
+void Window1::CreateControls()
+{
+    _CreateControls0();
+    _CreateControls1();
+    _CreateControls2();
+}
+
+void Window1::Event_Open()
+{
+    // Each version number is read from the application object afresh.
+    const auto app = [] {
+        Ref<shell::App> application = accessor::App();
+        if (!application)
+            throw platform::NilObjectException("There is no application object to take the version from.");
+        return application;
+    };
+    std::string title = "Velkantor Debugger v." + platform::Str(app()->MajorVersion()) + ".";
+    title += platform::Str(app()->MinorVersion()) + ".";
+    title += platform::Str(app()->BugVersion());
+    SetTitle(title);
+
+    const auto socket = [this] {
+        Ref<platform::UDPSocket> found = UDPSocket1();
+        if (!found)
+            throw platform::NilObjectException("The window has no socket UDPSocket1.");
+        return found;
+    };
+    socket()->SetPort(0);
+    socket()->Connect();
+}
+
+platform::Ref<Window1> accessor::Window1()
+{
+    return platform::RuntimeCheckCast<::Window1>(platform::OpenImplicitWindow(::Window1::Record().Name()));
+}

@@ -1,0 +1,64 @@
+#include "window/Window1.h"
+
+#include "platform/Listbox.h"
+#include "platform/MemoryBlock.h"
+#include "platform/PopupMenu.h"
+#include "platform/Text.h"
+#include "platform/TextField.h"
+#include "platform/UDPSocket.h"
+
+namespace {
+
+constexpr std::size_t FrameSize = 29;
+
+template <class T>
+platform::Ref<T> Require(platform::Ref<T> object, const char* missing)
+{
+    if (!object)
+        throw platform::NilObjectException(missing);
+    return object;
+}
+
+// " b0 b1 ...": each byte in decimal after one space.
+std::string DecimalBytes(const platform::MemoryBlock& bytes)
+{
+    std::string text;
+    text.reserve(bytes.Size() * 4);
+    for (std::size_t offset = 0; offset < bytes.Size(); ++offset)
+        text += " " + platform::Str(bytes.Byte(offset));
+    return text;
+}
+
+} // namespace
+
+void Window1::PushButton1_Action(const Ref<platform::PushButton>& /*sender*/)
+{
+    platform::MemoryBlock frame(FrameSize);
+    for (std::size_t index = 0; index < FrameSize; ++index) {
+        const std::int32_t row =
+            Require(PopupMenu1(static_cast<std::int32_t>(index)), "The window lacks a byte selector.")->ListIndex();
+        if (row < 0 || row > 255)
+            throw platform::OutOfBoundsException("Byte selector " + platform::Str(static_cast<std::int64_t>(index)) +
+                                                 " has no byte value selected.");
+        frame.SetByte(index, static_cast<std::uint8_t>(row));
+    }
+    const std::string bytes = DecimalBytes(frame);
+
+    const Ref<platform::Listbox> log = Require(Listbox1(), "The window has no Listbox1.");
+    log->InsertRow(0, "<-- " + Require(TextField1(), "The window has no TextField1.")->Text() + ":" +
+                          Require(TextField2(), "The window has no TextField2.")->Text() + " -" + bytes);
+
+    const Ref<platform::UDPSocket> socket = Require(UDPSocket1(), "The window has no UDPSocket1.");
+    const std::string destination =
+        Require(TextField1(), "The window has no TextField1.")->Text() + ":" + Require(TextField2(), "The window has no TextField2.")->Text();
+    socket->Write(destination, frame.ToString());
+}
+
+void Window1::UDPSocket1_DataAvailable(const Ref<platform::UDPSocket>& sender)
+{
+    const auto datagram = Require(Require(sender, "DataAvailable arrived without its socket.")->Read(), "The socket had no datagram to read.");
+    const std::string bytes = DecimalBytes(*platform::MemoryBlock::FromString(datagram->Data()));
+    const Ref<platform::Listbox> log = Require(Listbox1(), "The window has no Listbox1.");
+    // The sender's port, so the head reads as the peer's address and port.
+    log->InsertRow(0, "--> " + datagram->Address() + ":" + platform::Str(datagram->Port()) + " -" + bytes);
+}

@@ -1,0 +1,238 @@
+#include "shell/App.h"
+#include "window/Window1.h"
+#include "window/Window1Label3.h"
+#include "window/Window1PopupMenu1.h"
+#include "window/Window1UDPSocket1Wrapper.h"
+
+#include "platform/Application.h"
+#include "platform/Label.h"
+#include "platform/Listbox.h"
+#include "platform/MenuBar.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/QuitMenuItem.h"
+#include "platform/TextField.h"
+#include "platform/UDPSocket.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include <array>
+#include <map>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// What the start-up leaves registered before the window opens.
+void RegisterApplication(std::int32_t major = 1, std::int32_t minor = 0, std::int32_t bug = 2)
+{
+    auto app = std::make_shared<shell::App>();
+    app->_x_SetVersionData(major, minor, bug, 0, 0, "", "", "");
+    RuntimeRegisterAppObject(app);
+}
+
+// Records which handler ran with which sender, and can make one registration fail.
+class RecordingWindow1 : public Window1 {
+public:
+    void PopupMenu1_Open(const Ref<PopupMenu>& sender) override
+    {
+        calls.push_back("PopupMenu1_Open " + std::to_string(sender->Index()));
+        Window1::PopupMenu1_Open(sender);
+    }
+    void Label3_Open(const Ref<Label>& sender) override
+    {
+        calls.push_back("Label3_Open " + std::to_string(sender->Index()));
+        Window1::Label3_Open(sender);
+    }
+    void PushButton1_Action(const Ref<PushButton>& sender) override
+    {
+        calls.push_back("PushButton1_Action");
+        Window1::PushButton1_Action(sender);
+    }
+    void UDPSocket1_DataAvailable(const Ref<UDPSocket>& sender) override
+    {
+        calls.push_back("UDPSocket1_DataAvailable");
+        Window1::UDPSocket1_DataAvailable(sender);
+    }
+
+    void _AddControl(const std::string& name, const Ref<Object>& object) override
+    {
+        const auto* control = dynamic_cast<const Control*>(object.get());
+        if (name == failName && control && control->Index() == failIndex)
+            throw RuntimeException("registration refused");
+        Window1::_AddControl(name, object);
+    }
+
+    std::vector<std::string> calls;
+    std::string failName;
+    std::int32_t failIndex = Control::IndexNone;
+};
+
+Ref<RecordingWindow1> OpenRecordingWindow()
+{
+    RegisterApplication();
+    auto window = std::make_shared<RecordingWindow1>();
+    window->Constructor();
+    return window;
+}
+
+std::int32_t IntegerProperty(const Object& object, std::string_view name)
+{
+    return std::get<std::int32_t>(object.classRecord().FindProperty(name)->get(object));
+}
+
+std::int32_t TabIndexOf(const Ref<Object>& object)
+{
+    return RuntimeCheckCast<RectControl>(object)->TabIndex();
+}
+
+} // namespace
+
+TEST(Window1, MakesItsObjectsInTabOrderWithTheSocketBetween32And33)
+{
+    const auto window = OpenRecordingWindow();
+    const auto& registered = window->Registrations();
+    ASSERT_EQ(registered.size(), 65U);
+
+    EXPECT_EQ(registered[3].first, "PopupMenu1");
+    EXPECT_EQ(RuntimeCheckCast<Control>(registered[3].second)->Index(), 25);
+    EXPECT_EQ(RuntimeCheckCast<Control>(registered[25].second)->Index(), 3);
+    EXPECT_EQ(RuntimeCheckCast<Control>(registered[28].second)->Index(), 27);
+    EXPECT_EQ(registered[33].first, "UDPSocket1");
+
+    std::vector<std::int32_t> tabIndices;
+    for (std::size_t i = 0; i < registered.size(); ++i) {
+        if (i != 33)
+            tabIndices.push_back(TabIndexOf(registered[i].second));
+    }
+    std::vector<std::int32_t> expected(64);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(tabIndices, expected);
+}
+
+TEST(Window1, RegistersEachNameOnceOrAsAnArrayOf29AndHooks60Events)
+{
+    const auto window = OpenRecordingWindow();
+    std::map<std::string, int> perName;
+    int openHooks = 0;
+    for (const auto& [name, object] : window->Registrations()) {
+        ++perName[name];
+        openHooks += object->HasEventHandler(Control::OpenEvent) && dynamic_cast<Control*>(object.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(perName, (std::map<std::string, int>{{"Label1", 1},
+                                                   {"Label2", 1},
+                                                   {"Label3", 29},
+                                                   {"Listbox1", 1},
+                                                   {"PopupMenu1", 29},
+                                                   {"PushButton1", 1},
+                                                   {"TextField1", 1},
+                                                   {"TextField2", 1},
+                                                   {"UDPSocket1", 1}}));
+    EXPECT_EQ(openHooks, 58);
+    EXPECT_TRUE(window->PushButton1()->HasEventHandler(PushButton::ActionEvent));
+    EXPECT_TRUE(window->UDPSocket1()->HasEventHandler(UDPSocket::DataAvailableEvent));
+    for (const char* unhooked : {"Label1", "Label2", "TextField1", "TextField2", "Listbox1"}) {
+        const Ref<Object> object = window->_ControlByName(unhooked);
+        EXPECT_FALSE(object->HasEventHandler(Control::OpenEvent)) << unhooked;
+    }
+}
+
+TEST(Window1, OpenEventsReachTheSharedHandlersWithTheirElement)
+{
+    const auto window = OpenRecordingWindow();
+    window->calls.clear();
+
+    window->PopupMenu1(17)->RaiseEvent(Control::OpenEvent);
+    window->Label3(4)->RaiseEvent(Control::OpenEvent);
+    window->TextField1()->RaiseEvent(Control::OpenEvent);
+    window->PopupMenu1(5)->RaiseEvent(PopupMenu::ChangeEvent);
+
+    EXPECT_EQ(window->calls, (std::vector<std::string>{"PopupMenu1_Open 17", "Label3_Open 4"}));
+}
+
+TEST(Window1, FailedRegistrationOfLabel10KeepsTheEarlierObjectsAndMakesNoLaterOnes)
+{
+    RegisterApplication();
+    auto window = std::make_shared<RecordingWindow1>();
+    window->failName = "Label3";
+    window->failIndex = 10;
+
+    EXPECT_THROW(window->Constructor(), RuntimeException);
+
+    const auto& registered = window->Registrations();
+    ASSERT_EQ(registered.size(), 46U);
+    EXPECT_EQ(registered.back().first, "Label3");
+    EXPECT_EQ(RuntimeCheckCast<Control>(registered.back().second)->Index(), 9);
+    EXPECT_TRUE(window->Label3(9)->HasEventHandler(Control::OpenEvent));
+    EXPECT_EQ(IntegerProperty(*window->Label3(9), "Left"), 20);
+    EXPECT_EQ(window->Label3(10), nullptr);
+    EXPECT_EQ(window->Label3(24), nullptr);
+}
+
+TEST(Window1, TitleCarriesTheVersionInPlainDecimal)
+{
+    RegisterApplication(2, 10, 0);
+    auto window = std::make_shared<Window1>();
+    window->Constructor();
+    EXPECT_EQ(window->Title(), "Velkantor Debugger v.2.10.0");
+}
+
+TEST(Window1, WithoutAnApplicationObjectOpenFailsBeforeTheTitle)
+{
+    auto window = std::make_shared<Window1>();
+    EXPECT_THROW(window->Constructor(), NilObjectException);
+    EXPECT_EQ(window->Title(), "VelkantorDebugger");
+}
+
+TEST(Window1, SelectorsOffer256RowsAndOpenOnTheDefaultFrame)
+{
+    const auto window = OpenRecordingWindow();
+    const std::array<std::int32_t, 29> expected = {254, 0, 125, 125, 125, 125, 125, 125, 125, 125, 125, 125, 125, 125, 0,
+                                                   0,   0, 0,   0,   0,   0,   0,   0,   0,   0,   0,   11,  12,  255};
+    for (std::int32_t index = 0; index < 29; ++index) {
+        const Ref<PopupMenu> selector = window->PopupMenu1(index);
+        ASSERT_EQ(selector->RowCount(), 256U) << index;
+        EXPECT_EQ(selector->List(0), "0");
+        EXPECT_EQ(selector->List(255), "255");
+        EXPECT_EQ(selector->ListIndex(), expected[static_cast<std::size_t>(index)]) << index;
+        EXPECT_EQ(window->Label3(index)->Text(), "Byte " + std::to_string(index));
+    }
+}
+
+TEST(Window1, AccessorsGiveTheRegisteredObjectsAsTheirFrameworkClasses)
+{
+    const auto window = OpenRecordingWindow();
+    EXPECT_EQ(window->PopupMenu1(3), window->PopupMenu1(3));
+    EXPECT_EQ(&window->PopupMenu1(3)->classRecord(), &Window1PopupMenu1::Record());
+    EXPECT_EQ(&window->Label3(28)->classRecord(), &Window1Label3::Record());
+    EXPECT_EQ(&window->UDPSocket1()->classRecord(), &Window1UDPSocket1Wrapper::Record());
+    EXPECT_EQ(window->Label1()->Text(), "Target IP");
+    EXPECT_EQ(window->Label2()->Text(), "Target Port");
+    EXPECT_EQ(window->TextField1()->Text(), "10.10.0.3");
+    EXPECT_EQ(window->TextField2()->Text(), "1001");
+    EXPECT_EQ(window->PushButton1()->Caption(), "Send");
+    EXPECT_EQ(window->PopupMenu1(29), nullptr);
+
+    for (const auto& [item, name] : std::vector<std::pair<Ref<MenuItem>, std::string>>{
+             {window->FileMenu(), "FileMenu"},
+             {window->FileQuit(), "FileQuit"},
+             {window->EditMenu(), "EditMenu"},
+             {window->EditUndo(), "EditUndo"},
+             {window->EditSeparator1(), "EditSeparator1"},
+             {window->EditCut(), "EditCut"},
+             {window->EditCopy(), "EditCopy"},
+             {window->EditPaste(), "EditPaste"},
+             {window->EditClear(), "EditClear"},
+             {window->EditSeparator2(), "EditSeparator2"},
+             {window->EditSelectAll(), "EditSelectAll"}}) {
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(item->Name(), name);
+    }
+    window->SetMenuBar(nullptr);
+    EXPECT_THROW((void)window->EditUndo(), NilObjectException);
+}

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -42,6 +44,11 @@ QWidget& WidgetOf(const Window& window, const std::string& name)
     if (!widget)
         throw std::runtime_error("no widget named " + name);
     return *widget;
+}
+
+std::int32_t IntegerProperty(const Object& object, std::string_view name)
+{
+    return std::get<std::int32_t>(object.classRecord().FindProperty(name)->get(object));
 }
 
 int MenuBarHeight(const Window& window)
@@ -174,11 +181,10 @@ TEST_P(Anchoring, LocksDecideWhatFollowsTheContentArea)
 
     const QRect& expected = GetParam().expected;
     EXPECT_EQ(label->Widget()->geometry(), expected);
-    const ClassRecord& record = label->classRecord();
-    EXPECT_EQ(std::get<std::int32_t>(record.FindProperty("Left")->get(*label)), expected.left());
-    EXPECT_EQ(std::get<std::int32_t>(record.FindProperty("Top")->get(*label)), expected.top());
-    EXPECT_EQ(std::get<std::int32_t>(record.FindProperty("Width")->get(*label)), expected.width());
-    EXPECT_EQ(std::get<std::int32_t>(record.FindProperty("Height")->get(*label)), expected.height());
+    EXPECT_EQ(IntegerProperty(*label, "Left"), expected.left());
+    EXPECT_EQ(IntegerProperty(*label, "Top"), expected.top());
+    EXPECT_EQ(IntegerProperty(*label, "Width"), expected.width());
+    EXPECT_EQ(IntegerProperty(*label, "Height"), expected.height());
 
     window->Widget()->resize(800, 552 + MenuBarHeight(*window));
     EXPECT_EQ(label->Widget()->geometry(), QRect(100, 100, 200, 50));
@@ -192,6 +198,63 @@ INSTANTIATE_TEST_SUITE_P(Locks, Anchoring,
                                          AnchorCase{"RightAndBottom", "RB", {300, 148, 200, 50}},
                                          AnchorCase{"None", "", {100, 100, 200, 50}}),
                          [](const auto& row) { return row.param.name; });
+
+// Not a QRect: its right edge would overflow.
+struct StoredPlace {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+struct FarCase {
+    std::string name;
+    StoredPlace stored;
+    std::string locks;
+    QRect shown;
+    // Left and Width once the content area is 200 wider.
+    std::int32_t leftAfter;
+    std::int32_t widthAfter;
+};
+
+void PrintTo(const FarCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FarPlacement : public testing::TestWithParam<FarCase> {};
+
+// A stored list may place a control anywhere an Integer reaches: its widget goes as far as a widget
+// can, and following the content area never wraps an edge around.
+TEST_P(FarPlacement, WidgetGoesAsFarAsItCanAndEdgesStopAtTheEndsOfAnInteger)
+{
+    const FarCase& row = GetParam();
+    const StoredPlace& stored = row.stored;
+    Ref<Label> label;
+    const Ref<TestWindow> window = OpenTestWindow(DesignedWindowList(), [&](TestWindow& opening) {
+        label = AddControl<Label>(
+            opening, "Far", Placed("Far", stored.left, stored.top, stored.width, stored.height, row.locks).Take());
+    });
+    EXPECT_EQ(label->Widget()->geometry(), row.shown);
+
+    window->SetWidth(1000);
+    ASSERT_EQ(window->ContentArea()->width(), 1000);
+    EXPECT_EQ(IntegerProperty(*label, "Left"), row.leftAfter);
+    EXPECT_EQ(IntegerProperty(*label, "Width"), row.widthAfter);
+}
+
+constexpr std::int32_t IntegerMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t IntegerMin = std::numeric_limits<std::int32_t>::min();
+constexpr int WidgetMax = QWIDGETSIZE_MAX;
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, FarPlacement,
+    testing::Values(FarCase{"WidestLockedOnAllSides", {IntegerMax, IntegerMax, IntegerMax, IntegerMax}, "LTRB",
+                            {WidgetMax, WidgetMax, WidgetMax, WidgetMax}, IntegerMax, IntegerMax},
+                    FarCase{"RightmostLockedRight", {IntegerMax, 0, 100, 20}, "TR", {WidgetMax, 0, 100, 20}, IntegerMax, 100},
+                    FarCase{"LeftmostWithNegativeSize", {IntegerMin, IntegerMin, -5, IntegerMin}, "LT",
+                            {-WidgetMax, -WidgetMax, 0, 0}, IntegerMin, -5}),
+    [](const auto& row) { return row.param.name; });
 
 TEST(WindowLayout, WindowThatIsNotResizeableKeepsItsSize)
 {

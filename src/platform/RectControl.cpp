@@ -3,11 +3,25 @@
 #include "platform/MainThread.h"
 #include "platform/Text.h"
 #include "platform/UIProperty.h"
+#include "platform/WidgetGeometry.h"
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
+
+namespace {
+
+// An edge moved with the content area stops at the ends of an Integer instead of wrapping.
+std::int32_t Moved(std::int32_t edge, int delta)
+{
+    constexpr auto least = std::numeric_limits<std::int32_t>::min();
+    constexpr auto most = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{edge} + delta, least, most));
+}
+
+} // namespace
 
 RectControl::~RectControl()
 {
@@ -64,7 +78,7 @@ void RectControl::UpdateWidget()
 {
     if (!widget_)
         return;
-    widget_->setGeometry(left_, top_, std::max(width_, 0), std::max(height_, 0));
+    widget_->setGeometry(WidgetCoordinate(left_), WidgetCoordinate(top_), WidgetExtent(width_), WidgetExtent(height_));
     widget_->setEnabled(enabled_);
     widget_->setToolTip(QString::fromStdString(helpTag_));
     const Qt::FocusPolicy clickOnly = (widgetFocusPolicy_ & Qt::ClickFocus) ? Qt::ClickFocus : Qt::NoFocus;
@@ -86,15 +100,15 @@ void RectControl::FollowContentArea(int dx, int dy)
     CheckMainThread();
     if (lockRight_) {
         if (lockLeft_)
-            width_ += dx;
+            width_ = Moved(width_, dx);
         else
-            left_ += dx;
+            left_ = Moved(left_, dx);
     }
     if (lockBottom_) {
         if (lockTop_)
-            height_ += dy;
+            height_ = Moved(height_, dy);
         else
-            top_ += dy;
+            top_ = Moved(top_, dy);
     }
     UpdateWidget();
 }

@@ -6,6 +6,7 @@
 #include "platform/RectControl.h"
 #include "platform/Text.h"
 #include "platform/UIProperty.h"
+#include "platform/WidgetGeometry.h"
 
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -73,11 +74,6 @@ protected:
 private:
     std::function<void(QSize)> resized_;
 };
-
-int WidgetExtent(std::int32_t extent)
-{
-    return std::clamp(extent, 0, QWIDGETSIZE_MAX);
-}
 
 } // namespace
 

@@ -1,0 +1,166 @@
+// A flood of datagrams to the main window's socket against the same flood to a plain recvfrom loop,
+// in the same run: how many each takes in, and how fast it drains the flood.
+#include "Child.h"
+#include "ProgramRun.h"
+
+#include "platform/Listbox.h"
+#include "platform/UDPSocket.h"
+#include "window/Window1.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long Datagrams = 100'000;
+// The flood is over once nothing arrived for this long after the sender finished.
+constexpr int IdleMs = 500;
+constexpr int ChildTimeoutMs = 60'000;
+
+struct Outcome {
+    long taken = 0;
+    double drainMs = 0;
+    int bufferBytes = 0;
+    // The longest the event loop went without running the 1 ms timer.
+    double longestStallMs = 0;
+};
+
+long long Nanoseconds(Clock::time_point time)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+std::string RequireLine(Child& child, const char* who)
+{
+    const auto line = child.ReadLine(ChildTimeoutMs);
+    if (!line)
+        throw std::runtime_error(std::string(who) + " reported nothing");
+    return *line;
+}
+
+// The receive buffer the system granted to the UDP socket bound to the port in this process.
+int ReceiveBufferOfPort(int port)
+{
+    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        int type = 0;
+        socklen_t typeLength = sizeof type;
+        if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM)
+            continue;
+        const in_port_t bound = address.ss_family == AF_INET6
+                                    ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                    : reinterpret_cast<const sockaddr_in&>(address).sin_port;
+        int bytes = 0;
+        socklen_t bytesLength = sizeof bytes;
+        if (ntohs(bound) == port && getsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &bytes, &bytesLength) == 0)
+            return bytes;
+    }
+    return 0;
+}
+
+Outcome FloodWindow(Window1& window)
+{
+    platform::Listbox& log = *window.Listbox1();
+    const int port = window.UDPSocket1()->Port();
+    const std::size_t before = log.ListCount();
+
+    Outcome outcome;
+    outcome.bufferBytes = ReceiveBufferOfPort(port);
+    Child sender("send_flood", {std::to_string(port), std::to_string(Datagrams)});
+    std::optional<std::string> sent;
+    std::size_t count = before;
+    auto lastChange = Clock::now();
+    auto lastTick = Clock::now();
+
+    QEventLoop flooded;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, &flooded, [&] {
+        const auto now = Clock::now();
+        outcome.longestStallMs =
+            std::max(outcome.longestStallMs, std::chrono::duration<double, std::milli>(now - lastTick).count());
+        lastTick = now;
+        if (log.ListCount() != count) {
+            count = log.ListCount();
+            lastChange = now;
+        }
+        if (!sent)
+            sent = sender.ReadLine(0);
+        if (sent && now - lastChange > std::chrono::milliseconds(IdleMs))
+            flooded.quit();
+    });
+    ticker.start();
+    flooded.exec();
+
+    if (!sender.Wait())
+        throw std::runtime_error("the sender failed");
+    outcome.taken = static_cast<long>(count - before);
+    outcome.drainMs = static_cast<double>(Nanoseconds(lastChange) - Field(*sent, "start")) / 1e6;
+    return outcome;
+}
+
+Outcome FloodLoop()
+{
+    Child loop("recv_loop", {std::to_string(IdleMs)});
+    const std::string bound = RequireLine(loop, "recv_loop");
+    Child sender("send_flood", {std::to_string(Field(bound, "port")), std::to_string(Datagrams)});
+    const std::string sent = RequireLine(sender, "send_flood");
+    const std::string received = RequireLine(loop, "recv_loop");
+    if (!sender.Wait() || !loop.Wait())
+        throw std::runtime_error("the sender or the loop failed");
+
+    Outcome outcome;
+    outcome.taken = static_cast<long>(Field(received, "received"));
+    outcome.drainMs = static_cast<double>(Field(received, "last") - Field(sent, "start")) / 1e6;
+    outcome.bufferBytes = static_cast<int>(Field(bound, "buffer"));
+    return outcome;
+}
+
+double Rate(const Outcome& outcome)
+{
+    return static_cast<double>(outcome.taken) / outcome.drainMs;
+}
+
+void Print(const char* who, const Outcome& outcome)
+{
+    std::printf("  %-7s took in %6ld, lost %6ld, drained in %8.2f ms: %7.1f datagrams per ms (buffer %d bytes)\n",
+                who, outcome.taken, Datagrams - outcome.taken, outcome.drainMs, Rate(outcome), outcome.bufferBytes);
+}
+
+void Run(Window1& window)
+{
+    std::printf("Receive: %ld datagrams of 29 bytes sent to 127.0.0.1 as fast as the system takes them, to the\n"
+                "window's socket (rows logged) and to a plain recvfrom loop (datagrams received); drained at\n"
+                "the last row or datagram, counted from the first send.\n",
+                Datagrams);
+    const Outcome windowOutcome = FloodWindow(window);
+    const Outcome loopOutcome = FloodLoop();
+    Print("window", windowOutcome);
+    Print("loop", loopOutcome);
+    std::printf("  longest the window's event loop went without its 1 ms timer: %.2f ms\n",
+                windowOutcome.longestStallMs);
+    std::printf("%-60s %7.2fx   (goal: at least 0.5x)\n", "receive rate, window against the loop",
+                Rate(windowOutcome) / Rate(loopOutcome));
+    std::printf("%-60s %7ld    (goal: at most 0)\n", "datagrams lost by the window beyond those the loop lost",
+                loopOutcome.taken - windowOutcome.taken);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarkInProgram(argc, argv, "receive_bench", &Run);
+}

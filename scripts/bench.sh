@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every benchmark inside a private network namespace.
+# Each prints its figures against their goals; the start-up one runs on Qt's offscreen platform
+# and again on a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh xvfb xauth
+dir=$(scripts/build.sh | tail -n 1)
+# Qt wants a private runtime directory, and the namespace gives it none.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+run() { scripts/in-test-network.sh "$@"; echo; }
+QT_QPA_PLATFORM=offscreen run "$dir/bench/startup_bench"
+run xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$dir/bench/startup_bench"
+run "$dir/bench/receive_bench"
+run "$dir/bench/send_bench"
+run "$dir/bench/log_bench"

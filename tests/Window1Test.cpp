@@ -1,5 +1,4 @@
-#include "shell/App.h"
-#include "window/Window1.h"
+#include "OpenWindow1.h"
 #include "window/Window1Label3.h"
 #include "window/Window1PopupMenu1.h"
 #include "window/Window1UDPSocket1Wrapper.h"
@@ -27,14 +26,6 @@
 using namespace platform;
 
 namespace {
-
-// What the start-up leaves registered before the window opens.
-void RegisterApplication(std::int32_t major = 1, std::int32_t minor = 0, std::int32_t bug = 2)
-{
-    auto app = std::make_shared<shell::App>();
-    app->_x_SetVersionData(major, minor, bug, 0, 0, "", "", "");
-    RuntimeRegisterAppObject(app);
-}
 
 // Records which handler ran with which sender, and can make one registration fail.
 class RecordingWindow1 : public Window1 {
@@ -75,10 +66,7 @@ public:
 
 Ref<RecordingWindow1> OpenRecordingWindow()
 {
-    RegisterApplication();
-    auto window = std::make_shared<RecordingWindow1>();
-    window->Constructor();
-    return window;
+    return OpenWindow1<RecordingWindow1>();
 }
 
 std::int32_t IntegerProperty(const Object& object, std::string_view name)

@@ -12,10 +12,12 @@
 namespace platform {
 
 namespace {
+// Never destroyed: items held in process-wide statics, such as the menu bar, leave it during
+// static destruction, which may come after this list's own destructor.
 std::vector<MenuItem*>& StandardItems()
 {
-    static std::vector<MenuItem*> items;
-    return items;
+    static auto* const items = new std::vector<MenuItem*>;
+    return *items;
 }
 } // namespace
 

@@ -12,11 +12,10 @@
 namespace platform {
 
 namespace {
-// Never destroyed: items held in process-wide statics, such as the menu bar, leave it during
-// static destruction, which may come after this list's own destructor.
+// Never destroyed: menu items held in other statics may outlive any static of this file.
 std::vector<MenuItem*>& StandardItems()
 {
-    static auto* const items = new std::vector<MenuItem*>;
+    static auto* items = new std::vector<MenuItem*>;
     return *items;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "platform/Control.h"
 #include "platform/MainThread.h"
+#include "platform/PaneChild.h"
 #include "platform/RectControl.h"
 #include "platform/Text.h"
 #include "platform/UIProperty.h"
@@ -22,10 +23,12 @@ namespace platform {
 namespace {
 
 // The framework holds every open window; closing one lets it go.
+// Never destroyed: widgets must not be torn down among the process's static destructors, after
+// the toolkit's own statics are gone. The finalisers release the windows before the run ends.
 std::vector<Ref<Window>>& OpenWindows()
 {
-    static std::vector<Ref<Window>> windows;
-    return windows;
+    static auto* windows = new std::vector<Ref<Window>>;
+    return *windows;
 }
 
 void Release(const Window* window)
@@ -303,6 +306,9 @@ void Window::_AddControl(const std::string& name, const Ref<Object>& object)
     if (!object)
         throw NilObjectException("A nil object was registered as " + name + ".");
     registrations_.emplace_back(name, object);
+    // Objects that are not controls learn their window when they are registered.
+    if (auto* child = dynamic_cast<PaneChild*>(object.get()))
+        child->_SetWindow(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
 Ref<Object> Window::_ControlByName(std::string_view name) const

@@ -1,6 +1,7 @@
 // A flood of datagrams to the main window's socket against the same flood to a plain recvfrom loop,
 // in the same run: how many each takes in, and how fast it drains the flood.
 #include "Child.h"
+#include "Median.h"
 #include "ProgramRun.h"
 
 #include "platform/Listbox.h"
@@ -17,12 +18,14 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr long Datagrams = 100'000;
+constexpr int Rounds = 5;
 // The flood is over once nothing arrived for this long after the sender finished.
 constexpr int IdleMs = 500;
 constexpr int ChildTimeoutMs = 60'000;
@@ -134,28 +137,33 @@ double Rate(const Outcome& outcome)
     return static_cast<double>(outcome.taken) / outcome.drainMs;
 }
 
-void Print(const char* who, const Outcome& outcome)
-{
-    std::printf("  %-7s took in %6ld, lost %6ld, drained in %8.2f ms: %7.1f datagrams per ms (buffer %d bytes)\n",
-                who, outcome.taken, Datagrams - outcome.taken, outcome.drainMs, Rate(outcome), outcome.bufferBytes);
-}
-
 void Run(Window1& window)
 {
     std::printf("Receive: %ld datagrams of 29 bytes sent to 127.0.0.1 as fast as the system takes them, to the\n"
-                "window's socket (rows logged) and to a plain recvfrom loop (datagrams received); drained at\n"
-                "the last row or datagram, counted from the first send.\n",
-                Datagrams);
-    const Outcome windowOutcome = FloodWindow(window);
-    const Outcome loopOutcome = FloodLoop();
-    Print("window", windowOutcome);
-    Print("loop", loopOutcome);
-    std::printf("  longest the window's event loop went without its 1 ms timer: %.2f ms\n",
-                windowOutcome.longestStallMs);
+                "window's socket (rows logged) and to a plain recvfrom loop (datagrams received), in turn, %d\n"
+                "rounds; drained at the last row or datagram, counted from the first send. Medians compared.\n",
+                Datagrams, Rounds);
+    std::vector<double> rateRatios;
+    std::vector<double> extraLosses;
+    double longestStallMs = 0;
+    for (int round = 1; round <= Rounds; ++round) {
+        const Outcome windowOutcome = FloodWindow(window);
+        const Outcome loopOutcome = FloodLoop();
+        std::printf("  round %d: window took in %6ld in %7.2f ms (%5.1f per ms), loop %6ld in %7.2f ms (%5.1f per ms)\n",
+                    round, windowOutcome.taken, windowOutcome.drainMs, Rate(windowOutcome), loopOutcome.taken,
+                    loopOutcome.drainMs, Rate(loopOutcome));
+        if (round == 1)
+            std::printf("           receive buffers granted: window %d bytes, loop %d bytes\n",
+                        windowOutcome.bufferBytes, loopOutcome.bufferBytes);
+        rateRatios.push_back(Rate(windowOutcome) / Rate(loopOutcome));
+        extraLosses.push_back(static_cast<double>(loopOutcome.taken - windowOutcome.taken));
+        longestStallMs = std::max(longestStallMs, windowOutcome.longestStallMs);
+    }
+    std::printf("  longest the window's event loop went without its 1 ms timer: %.2f ms\n", longestStallMs);
     std::printf("%-60s %7.2fx   (goal: at least 0.5x)\n", "receive rate, window against the loop",
-                Rate(windowOutcome) / Rate(loopOutcome));
-    std::printf("%-60s %7ld    (goal: at most 0)\n", "datagrams lost by the window beyond those the loop lost",
-                loopOutcome.taken - windowOutcome.taken);
+                Median(rateRatios));
+    std::printf("%-60s %7.0f    (goal: at most 0)\n", "datagrams lost by the window beyond those the loop lost",
+                Median(extraLosses));
 }
 
 } // namespace

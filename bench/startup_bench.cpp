@@ -1,6 +1,7 @@
 // The whole process from its start to its main window shown and the event loop idle: the program
 // against a bare Qt Widgets program with one window and one label, run in turn, median of each.
 #include "Child.h"
+#include "Median.h"
 #include "TestNetwork.h"
 
 #include <algorithm>
@@ -28,13 +29,6 @@ std::optional<double> TimeToReady(const char* program)
         return std::nullopt;
     }
     return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void PrintTimes(const char* what, const std::vector<double>& times)

@@ -16,10 +16,16 @@
 #include <string_view>
 #include <typeinfo>
 
-// Fontconfig keeps its configuration until the process ends; nothing asks it to free it.
+// Always built with AddressSanitizer. Fontconfig keeps its configuration until the process ends.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n";
+}
+
+// Qt fills caches as it goes, so libFuzzer checks for leaks after many inputs: quietly.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
 }
 
 namespace {

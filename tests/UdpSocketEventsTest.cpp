@@ -2,7 +2,18 @@
 
 #include "platform/RuntimeException.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QtEndian>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace platform;
 using namespace udptest;
@@ -69,6 +80,44 @@ TEST_F(DataAvailable, EveryDatagramOfEachBurstIsReadOnceInOrder)
     EXPECT_EQ(handler->events, static_cast<int>(burst * bursts));
     EXPECT_EQ(socket->Read(), nullptr);
     EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// Each datagram is sent once the one before it was read, from another thread while the event loop
+// runs: a notification that arrives after its datagram was read must not stop the next ones.
+TEST_F(DataAvailable, DatagramsThatArriveOneByOneWhileTheLoopRunsAreAllRead)
+{
+    constexpr quint32 count = 2000;
+    std::atomic<std::size_t> read = 0;
+    // The loop itself runs, without the pauses of QTest's waits.
+    QEventLoop loop;
+    QTimer::singleShot(WaitMilliseconds, &loop, &QEventLoop::quit);
+    handler->work = [&](const Ref<UDPSocket>& sender) {
+        handler->ReadOne(sender);
+        read = handler->datagrams.size();
+        if (read == count)
+            loop.quit();
+    };
+    const int port = socket->Port();
+    std::thread sender([&read, port] {
+        const int plain = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(static_cast<std::uint16_t>(port));
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMilliseconds);
+        for (quint32 number = 0; number < count && std::chrono::steady_clock::now() < giveUp; ++number) {
+            const quint32 bigEndian = qToBigEndian(number);
+            sendto(plain, &bigEndian, sizeof bigEndian, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+            while (read < number + 1 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+        }
+        close(plain);
+    });
+    loop.exec();
+    sender.join();
+
+    ASSERT_EQ(handler->datagrams.size(), count);
+    EXPECT_EQ(ReadNumbers(), Numbers(count));
 }
 
 TEST_F(DataAvailable, OtherEventsRunWhileABurstIsRead)

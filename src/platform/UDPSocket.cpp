@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
 
 // DataAvailable events per turn of the event loop, so that a flood leaves room for other events.
 constexpr int EventsPerTurn = 64;
+
+// Larger than any UDP payload.
+constexpr qint64 LargestDatagram = 65536;
 
 std::string AddressText(const QHostAddress& address)
 {
@@ -81,9 +85,9 @@ void UDPSocket::Write(std::string_view destination, std::string_view data)
 
 Ref<Datagram> UDPSocket::Read()
 {
-    if (!IsConnected() || !socket_->hasPendingDatagrams())
+    if (!IsConnected() || !HasPendingDatagrams())
         return nullptr;
-    const QNetworkDatagram datagram = socket_->receiveDatagram();
+    const QNetworkDatagram datagram = held_ ? *std::exchange(held_, std::nullopt) : socket_->receiveDatagram();
     if (!datagram.isValid())
         throw SocketException("Cannot read a datagram on port " + std::to_string(Port()) + ": " +
                               socket_->errorString().toStdString() + ".");
@@ -93,8 +97,21 @@ Ref<Datagram> UDPSocket::Read()
                                       std::string(payload.constData(), static_cast<std::size_t>(payload.size())));
 }
 
+bool UDPSocket::HasPendingDatagrams() const
+{
+    return held_ || socket_->hasPendingDatagrams();
+}
+
 void UDPSocket::ScheduleDataAvailable()
 {
+    // Qt may notify after the datagrams it notified of were read, and then stays silent until the
+    // next read. A read now clears that; a datagram that arrived meanwhile is kept for Read.
+    if (!HasPendingDatagrams()) {
+        QNetworkDatagram arrived = socket_->receiveDatagram(LargestDatagram);
+        if (!arrived.isValid())
+            return;
+        held_ = std::move(arrived);
+    }
     if (dataAvailableScheduled_)
         return;
     dataAvailableScheduled_ = true;
@@ -106,7 +123,7 @@ void UDPSocket::RaiseDataAvailable()
 {
     // A handler may drop the last reference to this socket.
     const Ref<Object> keepAlive = weak_from_this().lock();
-    for (int event = 0; event < EventsPerTurn && socket_->hasPendingDatagrams(); ++event) {
+    for (int event = 0; event < EventsPerTurn && HasPendingDatagrams(); ++event) {
         const std::uint64_t readBefore = datagramsRead_;
         DispatchEvent(*this, DataAvailableEvent);
         // A handler that reads nothing would be raised forever: the round ends here.

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include <QNetworkDatagram>
 
 class QUdpSocket;
 
@@ -33,8 +36,11 @@ public:
 private:
     void ScheduleDataAvailable();
     void RaiseDataAvailable();
+    [[nodiscard]] bool HasPendingDatagrams() const;
 
     std::unique_ptr<QUdpSocket> socket_;
+    // Taken from the system only to clear a stale notification; Read hands it out first.
+    std::optional<QNetworkDatagram> held_;
     std::int32_t routerHops_ = 32;
     bool sendToSelf_ = false;
     bool dataAvailableScheduled_ = false;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,10 +47,11 @@ int main()
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string where = platform ? std::string(platform) : "xcb on display " + std::string(std::getenv("DISPLAY"));
 
     std::printf("Start-up: from starting the process to its window painted once and a zero-time timer posted\n"
                 "then having fired; %d runs each after one unmeasured run each, alternating, platform %s.\n",
-                Runs, platform ? platform : "from DISPLAY");
+                Runs, where.c_str());
     std::vector<double> bareTimes;
     std::vector<double> programTimes;
     if (!TimeToReady("bare_window") || !TimeToReady("startup_window"))

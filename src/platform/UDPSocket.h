@@ -3,12 +3,12 @@
 #include "platform/Datagram.h"
 #include "platform/SocketCore.h"
 
+#include <QNetworkDatagram>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
-
-#include <QNetworkDatagram>
 
 class QUdpSocket;
 

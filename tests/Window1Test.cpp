@@ -1,5 +1,4 @@
-#include "shell/App.h"
-#include "window/Window1.h"
+#include "OpenWindow1.h"
 #include "window/Window1Label3.h"
 #include "window/Window1PopupMenu1.h"
 #include "window/Window1UDPSocket1Wrapper.h"
@@ -7,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Label.h"
 #include "platform/Listbox.h"
+#include "platform/MenuItem.h"
 #include "platform/MenuBar.h"
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
@@ -14,7 +14,12 @@
 #include "platform/TextField.h"
 #include "platform/UDPSocket.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QLabel>
 #include <QTest>
 
@@ -27,14 +32,6 @@
 using namespace platform;
 
 namespace {
-
-// What the start-up leaves registered before the window opens.
-void RegisterApplication(std::int32_t major = 1, std::int32_t minor = 0, std::int32_t bug = 2)
-{
-    auto app = std::make_shared<shell::App>();
-    app->_x_SetVersionData(major, minor, bug, 0, 0, "", "", "");
-    RuntimeRegisterAppObject(app);
-}
 
 // Records which handler ran with which sender, and can make one registration fail.
 class RecordingWindow1 : public Window1 {
@@ -75,10 +72,7 @@ public:
 
 Ref<RecordingWindow1> OpenRecordingWindow()
 {
-    RegisterApplication();
-    auto window = std::make_shared<RecordingWindow1>();
-    window->Constructor();
-    return window;
+    return OpenWindow1<RecordingWindow1>();
 }
 
 std::int32_t IntegerProperty(const Object& object, std::string_view name)
@@ -235,4 +229,138 @@ TEST(Window1, AccessorsGiveTheRegisteredObjectsAsTheirFrameworkClasses)
     }
     window->SetMenuBar(nullptr);
     EXPECT_THROW((void)window->EditUndo(), NilObjectException);
+}
+
+namespace {
+
+// Makes no objects at all, so the window opens without a socket.
+class EmptyWindow1 : public Window1 {
+protected:
+    void CreateControls() override {}
+};
+
+// Loses PushButton1 between its registration and the look-up that applies its stored design.
+class LosingWindow1 : public Window1 {
+public:
+    Ref<Object> _ControlByName(std::string_view name) const override
+    {
+        return name == "PushButton1" ? nullptr : Window1::_ControlByName(name);
+    }
+};
+
+} // namespace
+
+TEST(Window1, WithoutASocketOpenSetsTheTitleThenFails)
+{
+    RegisterApplication();
+    auto window = std::make_shared<EmptyWindow1>();
+    EXPECT_THROW(window->Constructor(), NilObjectException);
+    EXPECT_EQ(window->Title(), "Velkantor Debugger v.1.0.2");
+}
+
+TEST(Window1, AFailureApplyingPushButton1sDesignLeavesItUnhookedAndMakesNothingAfterIt)
+{
+    RegisterApplication();
+    auto window = std::make_shared<LosingWindow1>();
+    EXPECT_THROW(window->Constructor(), NilObjectException);
+
+    const auto& registered = window->Registrations();
+    ASSERT_EQ(registered.size(), 32U);
+    EXPECT_EQ(registered.back().first, "PushButton1");
+    EXPECT_FALSE(registered.back().second->HasEventHandler(PushButton::ActionEvent));
+    EXPECT_EQ(window->Window1::_ControlByName("Listbox1"), nullptr);
+}
+
+TEST(Window1, OnlyTheLogWidensWithTheWindowWhoseHeightIsFixed)
+{
+    const auto window = OpenRecordingWindow();
+    QWidget* content = window->ContentArea();
+    ASSERT_EQ(content->size(), QSize(800, 552));
+    const auto geometry = [&](const char* name) { return content->findChild<QWidget*>(name)->geometry(); };
+    const QRect log = geometry("Listbox1");
+    const QRect button = geometry("PushButton1");
+    EXPECT_EQ(log, QRect(20, 402, 760, 135));
+
+    window->Widget()->resize(window->Widget()->width() + 1000, window->Widget()->height() + 300);
+    QTest::qWait(0);
+    EXPECT_EQ(content->size(), QSize(1200, 552));
+    EXPECT_EQ(geometry("Listbox1"), log.adjusted(0, 0, 400, 0));
+    EXPECT_EQ(geometry("PushButton1"), button);
+
+    window->Widget()->resize(100, 100);
+    QTest::qWait(0);
+    EXPECT_EQ(content->size(), QSize(538, 552));
+    EXPECT_EQ(geometry("Listbox1"), log.adjusted(0, 0, 538 - 800, 0));
+}
+
+TEST(Window1, TheSocketKnowsItsWindowWeaklyAndKeepsItsIndex)
+{
+    auto socket = std::make_shared<Window1UDPSocket1Wrapper>();
+    EXPECT_EQ(socket->Window(), nullptr);
+    EXPECT_EQ(socket->_Index(), 0);
+    socket->_SetIndex(-7);
+    EXPECT_EQ(socket->_Index(), -7);
+    EXPECT_EQ(socket->Index, -7);
+
+    const auto window = OpenRecordingWindow();
+    const auto registered = std::dynamic_pointer_cast<Window1UDPSocket1Wrapper>(window->UDPSocket1());
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->Window(), window);
+
+    std::weak_ptr<Window> gone;
+    {
+        auto other = std::make_shared<Window>();
+        socket->_SetWindow(other);
+        EXPECT_EQ(socket->Window(), other);
+        socket->_SetWindow(window);
+        gone = other;
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(socket->Window(), window);
+}
+
+namespace {
+
+// As the operator does it: open the Edit menu, then pick the item.
+void Choose(const Window1& window, const Ref<MenuItem>& item)
+{
+    emit window.EditMenu()->Action()->menu()->aboutToShow();
+    item->Action()->trigger();
+}
+
+} // namespace
+
+TEST(Window1, EditItemsActOnTheFocusedFieldAndCopyTheLogsSelectedRows)
+{
+    const auto window = OpenRecordingWindow();
+    QApplication::setActiveWindow(window->Widget());
+    auto* field = window->Widget()->findChild<QLineEdit*>("TextField1");
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
+
+    Choose(*window, window->EditSelectAll());
+    EXPECT_EQ(field->selectedText(), "10.10.0.3");
+    Choose(*window, window->EditCopy());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10.10.0.3");
+    Choose(*window, window->EditClear());
+    EXPECT_EQ(field->text(), "");
+    Choose(*window, window->EditUndo());
+    EXPECT_EQ(field->text(), "10.10.0.3");
+
+    const auto log = window->Listbox1();
+    for (const char* row : {"oldest", "middle", "newest"})
+        log->InsertRow(0, row);
+    auto* view = window->Widget()->findChild<QAbstractItemView*>("Listbox1");
+    QTest::qWait(0);
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }));
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "newest\nmiddle\noldest");
+
+    // Nothing to paste into a log, nothing to undo in it.
+    emit window->EditMenu()->Action()->menu()->aboutToShow();
+    EXPECT_FALSE(window->EditPaste()->Action()->isEnabled());
+    EXPECT_FALSE(window->EditUndo()->Action()->isEnabled());
+    EXPECT_TRUE(window->EditCopy()->Action()->isEnabled());
 }

@@ -12,10 +12,11 @@
 namespace platform {
 
 namespace {
+// Never destroyed: menu items held in other statics may outlive any static of this file.
 std::vector<MenuItem*>& StandardItems()
 {
-    static std::vector<MenuItem*> items;
-    return items;
+    static auto* items = new std::vector<MenuItem*>;
+    return *items;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "platform/Control.h"
 #include "platform/MainThread.h"
+#include "platform/PaneChild.h"
 #include "platform/RectControl.h"
 #include "platform/Text.h"
 #include "platform/UIProperty.h"
@@ -307,6 +308,9 @@ void Window::_AddControl(const std::string& name, const Ref<Object>& object)
     if (!object)
         throw NilObjectException("A nil object was registered as " + name + ".");
     registrations_.emplace_back(name, object);
+    // Objects that are not controls learn their window when they are registered.
+    if (auto* child = dynamic_cast<PaneChild*>(object.get()))
+        child->_SetWindow(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
 Ref<Object> Window::_ControlByName(std::string_view name) const

@@ -39,9 +39,9 @@ public:
     [[nodiscard]] Ref<Object> New(const ClassRecord& record);
     virtual void _AddControl(const std::string& name, const Ref<Object>& object);
     // The first object registered under the name, or nil.
-    [[nodiscard]] Ref<Object> _ControlByName(std::string_view name) const;
+    [[nodiscard]] virtual Ref<Object> _ControlByName(std::string_view name) const;
     // The control registered under the name whose Index is the given one, or nil.
-    [[nodiscard]] Ref<Object> _ControlByNameIndex(std::string_view name, std::int32_t index) const;
+    [[nodiscard]] virtual Ref<Object> _ControlByNameIndex(std::string_view name, std::int32_t index) const;
     // Every registered object with its name, in the order of registration.
     [[nodiscard]] const std::vector<std::pair<std::string, Ref<Object>>>& Registrations() const noexcept
     {

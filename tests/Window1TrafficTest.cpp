@@ -1,0 +1,204 @@
+#include "OpenWindow1.h"
+#include "UdpTestSupport.h"
+
+#include "platform/Listbox.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/TextField.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace platform;
+using udptest::Bind;
+using udptest::Bytes;
+using udptest::Payload;
+using udptest::Receive;
+
+namespace {
+
+const std::string DefaultFrame = std::string("\xFE\x00", 2) + std::string(12, '\x7D') + std::string(12, '\x00') +
+                                 std::string("\x0B\x0C\xFF", 3);
+const std::string DefaultFrameText =
+    " - 254 0 125 125 125 125 125 125 125 125 125 125 125 125 0 0 0 0 0 0 0 0 0 0 0 0 11 12 255";
+
+// " - b0 b1 ...", as the log shows a payload.
+std::string LoggedBytes(const std::string& payload)
+{
+    std::string text = " -";
+    for (const char byte : payload)
+        text += " " + std::to_string(static_cast<unsigned char>(byte));
+    return text;
+}
+
+class Window1Traffic : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetFailureObserver([this](const std::string& className, const std::string& message) {
+            failures.push_back(className + ": " + message);
+        });
+        window = OpenWindow1();
+        ASSERT_TRUE(Bind(peer, QHostAddress::LocalHost));
+    }
+    void TearDown() override { SetFailureObserver({}); }
+
+    void Target(const QString& address, const QString& port)
+    {
+        Widget<QLineEdit>("TextField1")->setText(address);
+        Widget<QLineEdit>("TextField2")->setText(port);
+    }
+    void TargetPeer() { Target("127.0.0.1", QString::number(peer.localPort())); }
+
+    void PressReturn() { QTest::keyClick(Widget<QLineEdit>("TextField1"), Qt::Key_Return); }
+
+    template <class W>
+    W* Widget(const char* name) const
+    {
+        auto* widget = window->Widget()->findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    std::string Row(std::size_t row) const { return window->Listbox1()->List(row); }
+    std::size_t Rows() const { return window->Listbox1()->ListCount(); }
+    [[nodiscard]] bool WaitForRows(std::size_t rows) const
+    {
+        return QTest::qWaitFor([&] { return Rows() >= rows; }, udptest::WaitMilliseconds);
+    }
+
+    Ref<Window1> window;
+    QUdpSocket peer;
+    std::vector<std::string> failures;
+};
+
+} // namespace
+
+TEST_F(Window1Traffic, ReturnSendsTheDefaultFrameToTheDefaultTargetAndLogsIt)
+{
+    QUdpSocket device;
+    // The default target must be this machine's own address, never a real device.
+    ASSERT_TRUE(device.bind(QHostAddress("10.10.0.3"), 1001))
+        << "10.10.0.3:1001 is not a local address here (" << device.errorString().toStdString()
+        << "); run the tests with scripts/test.sh, which gives them a private network with 10.10.0.3 on loopback";
+
+    PressReturn();
+
+    EXPECT_EQ(Row(0), "<-- 10.10.0.3:1001" + DefaultFrameText);
+    const auto received = Receive(device);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->data(), Bytes(DefaultFrame));
+    EXPECT_EQ(received->senderPort(), window->UDPSocket1()->Port());
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Window1Traffic, ChangedSelectionsChangeExactlyTheirBytesAndEachPressAddsARowOnTop)
+{
+    TargetPeer();
+    Widget<QComboBox>("PopupMenu1_5")->setCurrentIndex(200);
+    Widget<QComboBox>("PopupMenu1_28")->setCurrentIndex(0);
+    std::string expected = DefaultFrame;
+    expected[5] = static_cast<char>(200);
+    expected[28] = '\0';
+
+    QTest::mouseClick(Widget<QPushButton>("PushButton1"), Qt::LeftButton);
+    PressReturn();
+
+    const std::string head = "<-- 127.0.0.1:" + std::to_string(peer.localPort());
+    ASSERT_EQ(Rows(), 2U);
+    EXPECT_EQ(Row(0), head + LoggedBytes(expected));
+    EXPECT_EQ(Row(1), Row(0));
+    for (int press = 0; press < 2; ++press) {
+        const auto received = Receive(peer);
+        ASSERT_TRUE(received) << press;
+        EXPECT_EQ(received->data(), Bytes(expected));
+    }
+}
+
+struct UnusableTarget {
+    const char* name;
+    const char* address;
+    const char* port;
+};
+
+class Window1UnusableTarget : public Window1Traffic, public testing::WithParamInterface<UnusableTarget> {};
+
+TEST_P(Window1UnusableTarget, IsReportedKeepsItsRowSendsNothingAndTheNextPressWorks)
+{
+    const UnusableTarget& target = GetParam();
+    Target(target.address, target.port);
+    PressReturn();
+
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_NE(failures[0].find("SocketException"), std::string::npos) << failures[0];
+    EXPECT_EQ(Row(0), std::string("<-- ") + target.address + ":" + target.port + DefaultFrameText);
+    EXPECT_FALSE(peer.hasPendingDatagrams());
+
+    TargetPeer();
+    PressReturn();
+    const auto received = Receive(peer);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->data(), Bytes(DefaultFrame));
+    EXPECT_EQ(Rows(), 2U);
+    EXPECT_EQ(failures.size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Window1UnusableTarget,
+                         testing::Values(UnusableTarget{"BothEmpty", "", ""},
+                                         UnusableTarget{"BadAddress", "300.1.1.1", "1001"},
+                                         UnusableTarget{"ShortAddress", "1.2.3", "1001"},
+                                         UnusableTarget{"LettersInPort", "127.0.0.1", "10a1"},
+                                         UnusableTarget{"PortTooLarge", "127.0.0.1", "70000"},
+                                         UnusableTarget{"PortZero", "127.0.0.1", "0"},
+                                         UnusableTarget{"UnknownHost", "no-such-host.invalid", "1001"}),
+                         [](const testing::TestParamInfo<UnusableTarget>& param) { return param.param.name; });
+
+TEST_F(Window1Traffic, PeerDatagramsAreLoggedOnTopWithTheSendersAddressAndPort)
+{
+    const quint16 port = static_cast<quint16>(window->UDPSocket1()->Port());
+    const std::vector<std::string> payloads = {Payload(3), Payload(0), Payload(29), Payload(1400)};
+    for (std::size_t i = 0; i < payloads.size(); ++i) {
+        ASSERT_EQ(peer.writeDatagram(Bytes(payloads[i]), QHostAddress::LocalHost, port),
+                  static_cast<qint64>(payloads[i].size()))
+            << peer.errorString().toStdString();
+        ASSERT_TRUE(WaitForRows(i + 1));
+        EXPECT_EQ(Row(0), "--> 127.0.0.1:" + std::to_string(peer.localPort()) + LoggedBytes(payloads[i]));
+    }
+    EXPECT_EQ(Row(2), "--> 127.0.0.1:" + std::to_string(peer.localPort()) + " -");
+}
+
+TEST_F(Window1Traffic, AReplyToASentFrameLandsAboveIt)
+{
+    TargetPeer();
+    PressReturn();
+    const auto frame = Receive(peer);
+    ASSERT_TRUE(frame);
+    peer.writeDatagram(frame->makeReply(QByteArray("\x01\x02\xFF", 3)));
+
+    ASSERT_TRUE(WaitForRows(2));
+    EXPECT_EQ(Row(0), "--> 127.0.0.1:" + std::to_string(peer.localPort()) + " - 1 2 255");
+    EXPECT_EQ(Row(1), "<-- 127.0.0.1:" + std::to_string(peer.localPort()) + DefaultFrameText);
+}
+
+TEST_F(Window1Traffic, TenThousandDatagramsInBurstsAreAllLoggedInArrivalOrder)
+{
+    const quint16 port = static_cast<quint16>(window->UDPSocket1()->Port());
+    constexpr std::uint32_t Bursts = 50;
+    constexpr std::uint32_t BurstSize = 200;
+    for (std::uint32_t burst = 0; burst < Bursts; ++burst) {
+        for (std::uint32_t i = 0; i < BurstSize; ++i) {
+            const std::uint32_t sequence = burst * BurstSize + i;
+            const char bytes[] = {static_cast<char>(sequence >> 8), static_cast<char>(sequence & 0xFF)};
+            ASSERT_EQ(peer.writeDatagram(bytes, 2, QHostAddress::LocalHost, port), 2)
+                << peer.errorString().toStdString();
+        }
+        ASSERT_TRUE(WaitForRows((burst + 1) * BurstSize)) << "burst " << burst << ": " << Rows() << " rows";
+    }
+    ASSERT_EQ(Rows(), Bursts * BurstSize);
+    const std::string head = "--> 127.0.0.1:" + std::to_string(peer.localPort()) + " - ";
+    for (std::uint32_t sequence = 0; sequence < Bursts * BurstSize; ++sequence) {
+        const std::string expected = head + std::to_string(sequence >> 8) + " " + std::to_string(sequence & 0xFF);
+        ASSERT_EQ(Row(Bursts * BurstSize - 1 - sequence), expected) << sequence;
+    }
+}

@@ -1,12 +1,15 @@
-// Inserts a million typical log rows at the top of a log shown in a list view, and compares the cost
+// Inserts a million typical log rows at the top of a log shown in its view, and compares the cost
 // of the last thousand inserts with the first thousand, and the heap each row takes with its text.
+// Each end's cost is the median of ten batches of a thousand, so one stall of the machine does not
+// decide the figure.
 #include "platform/LogModel.h"
+#include "platform/LogView.h"
 
 #include <QApplication>
-#include <QListView>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -18,6 +21,23 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t rowCount = 1'000'000;
 constexpr std::size_t batch = 1'000;
+constexpr std::size_t sampledBatches = 10;
+
+// Per batch: the inserts alone, and the inserts with the turns that show them.
+struct Cost {
+    Clock::duration model{};
+    Clock::duration shown{};
+};
+
+Clock::duration Median(const std::vector<Cost>& costs, Clock::duration Cost::*part)
+{
+    std::vector<Clock::duration> values;
+    for (const Cost& cost : costs)
+        values.push_back(cost.*part);
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
 
 // The default frame with two bytes varied, sent and received, as a bench session logs it.
 std::vector<std::string> TypicalRows()
@@ -65,20 +85,14 @@ int main(int argc, char** argv)
 
     const std::vector<std::string> rows = TypicalRows();
     platform::LogModel model;
-    QListView view;
-    view.setUniformItemSizes(true);
+    platform::LogView view;
     view.setModel(&model);
     view.resize(640, 480);
     view.show();
     QApplication::processEvents();
 
-    // Per batch: the inserts alone, and the inserts with the turn that shows them.
-    struct Cost {
-        Clock::duration model{};
-        Clock::duration shown{};
-    };
-    Cost first;
-    Cost last;
+    std::vector<Cost> firstBatches;
+    std::vector<Cost> lastBatches;
     std::size_t textBytes = 0;
     const std::size_t heapBefore = HeapInUse();
     for (std::size_t row = 0; row < rowCount; row += batch) {
@@ -89,12 +103,18 @@ int main(int argc, char** argv)
             textBytes += text.size();
         }
         const auto inserted = Clock::now();
+        // The rows reach the view in one turn, and are painted in the next.
         QApplication::processEvents();
-        last = {inserted - start, Clock::now() - start};
-        if (row == 0)
-            first = last;
+        QApplication::processEvents();
+        const Cost cost{inserted - start, Clock::now() - start};
+        if (row < sampledBatches * batch)
+            firstBatches.push_back(cost);
+        else if (row >= rowCount - sampledBatches * batch)
+            lastBatches.push_back(cost);
     }
     const std::size_t heapAfter = HeapInUse();
+    const Cost first{Median(firstBatches, &Cost::model), Median(firstBatches, &Cost::shown)};
+    const Cost last{Median(lastBatches, &Cost::model), Median(lastBatches, &Cost::shown)};
 
     const double averageText = static_cast<double>(textBytes) / rowCount;
     const double bytesPerRow = static_cast<double>(heapAfter - heapBefore) / rowCount;

@@ -1,16 +1,10 @@
+#include "LeakSuppressions.h"
+
 #include "platform/FailureReport.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
-
-#ifdef __SANITIZE_ADDRESS__
-// Fontconfig keeps its configuration until the process ends; nothing asks it to free it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-#endif
 
 int main(int argc, char** argv)
 {

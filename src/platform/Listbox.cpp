@@ -1,10 +1,10 @@
 #include "platform/Listbox.h"
 
+#include "platform/LogView.h"
 #include "platform/MainThread.h"
 #include "platform/UIProperty.h"
 
 #include <QFrame>
-#include <QListView>
 
 #include <string_view>
 
@@ -92,9 +92,7 @@ void Listbox::SetInitialValue(const std::string& rows)
 
 QWidget* Listbox::MakeWidget(QWidget& contentArea)
 {
-    auto* view = new QListView(&contentArea);
-    view->setUniformItemSizes(true);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* view = new LogView(&contentArea);
     view->setModel(model_.get());
     return view;
 }
@@ -102,7 +100,7 @@ QWidget* Listbox::MakeWidget(QWidget& contentArea)
 void Listbox::UpdateWidget()
 {
     RectControl::UpdateWidget();
-    auto* view = WidgetAs<QListView>();
+    auto* view = WidgetAs<LogView>();
     if (!view)
         return;
     view->setFrameShape(border_ ? QFrame::StyledPanel : QFrame::NoFrame);

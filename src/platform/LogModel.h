@@ -16,7 +16,7 @@ namespace platform {
 // costs the same however long the log is.
 // Rows inserted during one turn of the event loop reach views as one insertion on the next turn;
 // until then rowCount() leaves them out, while RowCount() and Row() include them at once.
-// A view over this model should set uniform item sizes, or it measures every row.
+// Show it in a LogView: a QListView lays out every row on each insertion, even with uniform item sizes.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
 

@@ -22,10 +22,12 @@ namespace platform {
 namespace {
 
 // The framework holds every open window; closing one lets it go.
+// Never destroyed: widgets must not be torn down among the process's static destructors, after
+// the toolkit's own statics are gone. The finalisers release the windows before the run ends.
 std::vector<Ref<Window>>& OpenWindows()
 {
-    static std::vector<Ref<Window>> windows;
-    return windows;
+    static auto* windows = new std::vector<Ref<Window>>;
+    return *windows;
 }
 
 void Release(const Window* window)

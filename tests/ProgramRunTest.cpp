@@ -1,0 +1,71 @@
+#include "LeakSuppressions.h"
+
+#include "platform/Application.h"
+#include "platform/QtRuntime.h"
+#include "platform/Window.h"
+#include "shell/ClassInitializers.h"
+#include "shell/Startup.h"
+#include "window/ClassInitializers.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// The program's own run, which presses Ctrl+Q in the main window once its event loop runs.
+class CtrlQRuntime : public QtRuntime {
+public:
+    using QtRuntime::QtRuntime;
+
+    std::string titleWhileRunning;
+    QPointer<QWidget> windowWidget;
+
+    void RuntimeRun() override
+    {
+        const Ref<Window> window = _GetImplicitWindow("Window1.Window1");
+        if (window) {
+            QWidget* widget = window->Widget();
+            windowWidget = widget;
+            titleWhileRunning = widget->windowTitle().toStdString();
+            QTimer::singleShot(0, widget, [widget] {
+                widget->activateWindow();
+                if (QTest::qWaitForWindowActive(widget))
+                    QTest::keyClick(widget, Qt::Key_Q, Qt::ControlModifier);
+            });
+        }
+        // Ends a loop that the key failed to end, so that the failure shows instead of a hang.
+        QTimer::singleShot(30000, QCoreApplication::instance(), [] { QCoreApplication::exit(2); });
+        QtRuntime::RuntimeRun();
+    }
+};
+
+TEST(ProgramRun, CtrlQInTheMainWindowEndsTheRunWithStatus0AndReleasesEverything)
+{
+    auto initializers = shell::ClassInitializers();
+    const auto windowClasses = window::ClassInitializers();
+    initializers.insert(initializers.end(), windowClasses.begin(), windowClasses.end());
+    CtrlQRuntime runtime(std::move(initializers));
+    char program[] = "velkantor-debugger";
+    char platformOption[] = "-platform";
+    char platformName[] = "offscreen";
+    char* argv[] = {program, platformOption, platformName, nullptr};
+    int argc = 3;
+
+    const int status = shell::main(runtime, argc, argv);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(runtime.titleWhileRunning, "Velkantor Debugger v.1.0.2");
+    EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
+    EXPECT_EQ(_GetAppObject(), nullptr);
+    EXPECT_EQ(_GetImplicitWindow("Window1.Window1"), nullptr);
+    EXPECT_TRUE(runtime.windowWidget.isNull()) << "the window outlived the finalisers";
+}
+
+} // namespace

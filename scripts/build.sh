@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# Configures and builds into build/ (or build-sanitize/ with --sanitize, or build-armhf/ for ARMv7
+# hard-float with --armhf). Prints the build directory on standard output, the build on standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-sanitize
-  options=(-DCMAKE_BUILD_TYPE=Debug -DVELKANTOR_SANITIZE=ON)
-fi
+case "${1:-}" in
+  --sanitize)
+    dir=build-sanitize
+    options=(-DCMAKE_BUILD_TYPE=Debug -DVELKANTOR_SANITIZE=ON)
+    ;;
+  --armhf)
+    dir=build-armhf
+    options+=(-DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake)
+    ;;
+esac
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" >&2
 echo "$dir"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, testing and running need on Debian 12, skipping what is there.
+# Installs what building, testing and running need on Debian 12, skipping what is there. Extra
+# packages may be named as arguments; one named package:ARCH enables that architecture first.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev iproute2 util-linux "$@")
@@ -11,5 +12,14 @@ done
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+for package in "${missing[@]}"; do
+  case "$package" in
+    *:*)
+      architecture=${package#*:}
+      dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+        "${sudo[@]}" dpkg --add-architecture "$architecture"
+      ;;
+  esac
+done
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

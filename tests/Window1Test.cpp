@@ -4,6 +4,7 @@
 #include "window/Window1UDPSocket1Wrapper.h"
 
 #include "platform/Application.h"
+#include "shell/MainMenuBar.h"
 #include "platform/Label.h"
 #include "platform/Listbox.h"
 #include "platform/MenuItem.h"
@@ -363,4 +364,58 @@ TEST(Window1, EditItemsActOnTheFocusedFieldAndCopyTheLogsSelectedRows)
     EXPECT_FALSE(window->EditPaste()->Action()->isEnabled());
     EXPECT_FALSE(window->EditUndo()->Action()->isEnabled());
     EXPECT_TRUE(window->EditCopy()->Action()->isEnabled());
+}
+
+TEST(Window1, TheAccessorOpensOneWindowSharingTheApplicationsMenuBar)
+{
+    RegisterApplication();
+    auto app = RuntimeCheckCast<shell::App>(_GetAppObject());
+    app->SetMenuBar(accessor::MainMenuBar());
+
+    const Ref<Window1> window = accessor::Window1();
+    EXPECT_EQ(accessor::Window1(), window);
+    EXPECT_EQ(window->MenuBar(), app->MenuBar());
+    EXPECT_EQ(window->Title(), "Velkantor Debugger v.1.0.2");
+    EXPECT_NE(window->UDPSocket1()->Port(), 0);
+}
+
+TEST(Window1, AnElementMadeWithoutANumberCopiesElementZero)
+{
+    const auto window = OpenRecordingWindow();
+    const auto clone = RuntimeCheckCast<Window1PopupMenu1>(window->New(Window1PopupMenu1::Record()));
+    clone->Constructor();
+
+    EXPECT_EQ(clone->Index(), 0);
+    EXPECT_EQ(clone->Name(), "PopupMenu1");
+    EXPECT_TRUE(clone->HasEventHandler(Control::OpenEvent));
+    const auto& last = window->Registrations().back();
+    EXPECT_EQ(last.first, "PopupMenu1");
+    EXPECT_EQ(last.second, clone);
+    ASSERT_NE(clone->Widget(), nullptr);
+    EXPECT_EQ(clone->Widget()->geometry(), window->PopupMenu1(0)->Widget()->geometry());
+
+    window->calls.clear();
+    clone->RaiseEvent(Control::OpenEvent);
+    EXPECT_EQ(window->calls, std::vector<std::string>{"PopupMenu1_Open 0"});
+}
+
+TEST(Window1, AnElementWithoutAWindowTakesItsDesignThenFailsUnhookedAndUnregistered)
+{
+    const auto element = std::make_shared<Window1Label3>();
+    EXPECT_THROW(element->Constructor(), NilObjectException);
+    EXPECT_EQ(IntegerProperty(*element, "Left"), 20);
+    EXPECT_EQ(IntegerProperty(*element, "Top"), 47);
+    EXPECT_EQ(element->Name(), "Label3");
+    EXPECT_FALSE(element->HasEventHandler(Control::OpenEvent));
+    EXPECT_EQ(element->Widget(), nullptr);
+}
+
+TEST(Window1, TheIndexedConstructorPassesAnyNumberOn)
+{
+    const auto window = OpenRecordingWindow();
+    for (const std::int32_t index : {-5, 0, 28, 1000}) {
+        const auto element = RuntimeCheckCast<Window1Label3>(window->New(Window1Label3::Record()));
+        element->Constructor(index);
+        EXPECT_EQ(element->Index(), index);
+    }
 }

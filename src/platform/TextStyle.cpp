@@ -37,7 +37,9 @@ void TextStyle::ApplyTo(QWidget& widget) const
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);
-    widget.setFont(font);
+    // Setting a font, even an equal one, makes Qt resolve it again for the widget and its children.
+    if (font != widget.font())
+        widget.setFont(font);
 }
 
 Qt::Alignment HorizontalAlignment(std::int32_t alignment)

@@ -156,6 +156,8 @@ protected:
         comboBox = &dynamic_cast<QComboBox&>(WidgetOf(*window, "PopupMenu1_3"));
         for (int row = 0; row < 256; ++row)
             popup->AddRow(Str(row));
+        // The operator meets the rows once the event loop has turned.
+        QTest::qWait(0);
     }
 
     Ref<TestWindow> window;
@@ -165,8 +167,8 @@ protected:
 
 TEST_F(PopupMenuRows, HoldsEveryRowInOrderAndSelectsByRowNumber)
 {
-    ASSERT_EQ(popup->RowCount(), 256);
     EXPECT_EQ(comboBox->count(), 256);
+    ASSERT_EQ(popup->RowCount(), 256);
     for (int row = 0; row < 256; ++row)
         ASSERT_EQ(popup->List(row), Str(row));
     EXPECT_EQ(popup->ListIndex(), 0);
@@ -237,6 +239,7 @@ TEST_P(FailingHandler, IsReportedAndTheApplicationGoesOn)
     HookChange(*window, RuntimeCheckCast<PopupMenu>(window->_ControlByName("PopupMenu1")));
     RuntimeCheckCast<PopupMenu>(window->_ControlByName("PopupMenu1"))->AddRow("0");
     RuntimeCheckCast<PopupMenu>(window->_ControlByName("PopupMenu1"))->AddRow("1");
+    QTest::qWait(0);
     window->events.clear();
     std::vector<std::string> reports;
     SetFailureObserver([&](const std::string& className, const std::string& message) {

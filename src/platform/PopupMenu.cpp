@@ -6,8 +6,22 @@
 #include "platform/UIProperty.h"
 
 #include <QComboBox>
+#include <QStringList>
+#include <QTimer>
 
 namespace platform {
+
+namespace {
+void AppendRows(QComboBox& comboBox, std::vector<std::string>& rows)
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(rows.size()));
+    for (const std::string& row : rows)
+        texts.append(QString::fromStdString(row));
+    comboBox.addItems(texts);
+    rows.clear();
+}
+} // namespace
 
 const ClassRecord& PopupMenu::Record()
 {
@@ -32,10 +46,9 @@ const ClassRecord& PopupMenu::classRecord() const
 QWidget* PopupMenu::MakeWidget(QWidget& contentArea)
 {
     auto* comboBox = new QComboBox(&contentArea);
-    for (const std::string& row : pendingRows_)
-        comboBox->addItem(QString::fromStdString(row));
-    comboBox->setCurrentIndex(pendingListIndex_);
-    pendingRows_.clear();
+    const std::int32_t selected = pendingListIndex_;
+    AppendRows(*comboBox, pendingRows_);
+    comboBox->setCurrentIndex(selected);
     QObject::connect(comboBox, &QComboBox::currentIndexChanged, comboBox,
                      [this] { DispatchEvent(*this, ChangeEvent); });
     return comboBox;
@@ -48,32 +61,40 @@ void PopupMenu::UpdateWidget()
         textStyle_.ApplyTo(*comboBox);
 }
 
+// Rows go to the widget in one batch: one at a time, a full byte menu costs the combo box dearly.
 void PopupMenu::AddRow(const std::string& text)
 {
     CheckMainThread();
-    if (auto* comboBox = WidgetAs<QComboBox>()) {
-        comboBox->addItem(QString::fromStdString(text));
-        return;
+    auto* comboBox = WidgetAs<QComboBox>();
+    if (pendingRows_.empty()) {
+        if (comboBox)
+            QTimer::singleShot(0, comboBox, [this] { ShowPendingRows(); });
+        else
+            pendingListIndex_ = 0;
     }
-    if (pendingRows_.empty())
-        pendingListIndex_ = 0;
     pendingRows_.push_back(text);
+}
+
+void PopupMenu::ShowPendingRows() const
+{
+    if (auto* comboBox = WidgetAs<QComboBox>(); comboBox && !pendingRows_.empty())
+        AppendRows(*comboBox, pendingRows_);
 }
 
 void PopupMenu::DeleteAllRows()
 {
     CheckMainThread();
-    if (auto* comboBox = WidgetAs<QComboBox>()) {
-        comboBox->clear();
-        return;
-    }
     pendingRows_.clear();
-    pendingListIndex_ = -1;
+    if (auto* comboBox = WidgetAs<QComboBox>())
+        comboBox->clear();
+    else
+        pendingListIndex_ = -1;
 }
 
 std::int32_t PopupMenu::RowCount() const
 {
     CheckMainThread();
+    ShowPendingRows();
     if (const auto* comboBox = WidgetAs<QComboBox>())
         return comboBox->count();
     return static_cast<std::int32_t>(pendingRows_.size());
@@ -89,6 +110,7 @@ void PopupMenu::CheckRow(std::int32_t row) const
 std::string PopupMenu::List(std::int32_t row) const
 {
     CheckMainThread();
+    ShowPendingRows();
     CheckRow(row);
     if (const auto* comboBox = WidgetAs<QComboBox>())
         return comboBox->itemText(row).toStdString();
@@ -98,6 +120,7 @@ std::string PopupMenu::List(std::int32_t row) const
 std::int32_t PopupMenu::ListIndex() const
 {
     CheckMainThread();
+    ShowPendingRows();
     if (const auto* comboBox = WidgetAs<QComboBox>())
         return comboBox->currentIndex();
     return pendingListIndex_;
@@ -106,6 +129,7 @@ std::int32_t PopupMenu::ListIndex() const
 void PopupMenu::SetListIndex(std::int32_t row)
 {
     CheckMainThread();
+    ShowPendingRows();
     // A stored design selection of 0 reaches menus whose rows come later.
     if (row != -1 && !(row == 0 && RowCount() == 0))
         CheckRow(row);

@@ -10,7 +10,8 @@
 namespace platform {
 
 // A pop-up list of text rows with at most one selected, shown by a QComboBox. Rows added before
-// the constructor are kept until the widget exists.
+// the constructor are kept until the widget exists; rows added after it reach the widget together,
+// when the selection is next used or the event loop next turns.
 class PopupMenu : public RectControl {
 public:
     // Raised whenever the selection changes, by the operator or by the program.
@@ -40,13 +41,15 @@ protected:
 
 private:
     void CheckRow(std::int32_t row) const;
+    void ShowPendingRows() const;
 
     std::string initialValue_;
     TextStyle textStyle_;
     std::string dataSource_;
     std::string dataField_;
-    // Until the widget exists.
-    std::vector<std::string> pendingRows_;
+    // Rows not yet in the widget: all of them until it exists.
+    mutable std::vector<std::string> pendingRows_;
+    // The selection until the widget exists.
     std::int32_t pendingListIndex_ = -1;
 };
 

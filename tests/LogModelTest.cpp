@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QListView>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,11 @@ using namespace platform;
 
 namespace {
 
-void FinishTurn()
+// Runs the event loop until views have been told of every row.
+void WaitForAnnouncement(const LogModel& model)
 {
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == static_cast<int>(model.RowCount()); }))
+        << model.RowCount() - static_cast<std::size_t>(model.rowCount()) << " rows never announced";
 }
 
 std::vector<std::string> ModelRows(const LogModel& model)
@@ -57,21 +60,21 @@ void PrintTo(const InsertCase& row, std::ostream* out)
 
 class LogModelOrder : public testing::TestWithParam<InsertCase> {};
 
-// Each sequence runs twice: all in one turn, and one turn per insert. The tester checks every
+// Each sequence runs twice: all in one announcement, and one announcement per insert. The tester checks every
 // announcement against the rows views already hold.
 TEST_P(LogModelOrder, RowsLandWhereInsertedAndViewsAgree)
 {
-    for (const bool turnPerInsert : {false, true}) {
-        SCOPED_TRACE(turnPerInsert ? "one turn per insert" : "one turn");
+    for (const bool announcePerInsert : {false, true}) {
+        SCOPED_TRACE(announcePerInsert ? "one announcement per insert" : "one announcement");
         LogModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         for (const auto& [row, text] : GetParam().inserts) {
             model.InsertRow(row, text);
-            if (turnPerInsert)
-                FinishTurn();
+            if (announcePerInsert)
+                WaitForAnnouncement(model);
         }
         EXPECT_EQ(ModelRows(model), GetParam().rows);
-        FinishTurn();
+        WaitForAnnouncement(model);
         EXPECT_EQ(ViewRows(model), GetParam().rows);
     }
 }
@@ -102,7 +105,7 @@ TEST(LogModel, RowsOutsideTheLogRaise)
     EXPECT_EQ(ModelRows(model), std::vector<std::string>{"x"});
 }
 
-TEST(LogModel, EachTurnsRowsReachTheViewAsOneInsertion)
+TEST(LogModel, RowsPendingTogetherReachTheViewAsOneInsertion)
 {
     LogModel model;
     QListView view;
@@ -118,14 +121,14 @@ TEST(LogModel, EachTurnsRowsReachTheViewAsOneInsertion)
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(inserted.count(), 0);
 
-    FinishTurn();
+    WaitForAnnouncement(model);
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(InsertedRange(inserted.at(0)), std::pair(0, 2));
     EXPECT_EQ(view.model()->rowCount(), 3);
 
     model.InsertRow(0, "d");
     model.InsertRow(0, "e");
-    FinishTurn();
+    WaitForAnnouncement(model);
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(InsertedRange(inserted.at(1)), std::pair(0, 1));
     EXPECT_EQ(ViewRows(model), (std::vector<std::string>{"e", "d", "c", "b", "a"}));
@@ -140,7 +143,7 @@ TEST(LogModel, AnInsertAwayFromTheUnannouncedRowsAnnouncesThemFirst)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (const char* text : {"a", "b", "c"})
         model.InsertRow(0, text);
-    FinishTurn();
+    WaitForAnnouncement(model);
     QSignalSpy inserted(&model, &LogModel::rowsInserted);
 
     model.InsertRow(0, "x");
@@ -149,7 +152,7 @@ TEST(LogModel, AnInsertAwayFromTheUnannouncedRowsAnnouncesThemFirst)
     EXPECT_EQ(InsertedRange(inserted.at(0)), std::pair(0, 0));
     EXPECT_EQ(ViewRows(model), (std::vector<std::string>{"x", "c", "b", "a"}));
 
-    FinishTurn();
+    WaitForAnnouncement(model);
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(InsertedRange(inserted.at(1)), std::pair(3, 3));
     EXPECT_EQ(ViewRows(model), (std::vector<std::string>{"x", "c", "b", "m", "a"}));
@@ -161,7 +164,7 @@ TEST(LogModel, DisplaysTheRowsUtf8Text)
     LogModel model;
     model.InsertRow(0, text);
     model.InsertRow(0, "plain");
-    FinishTurn();
+    WaitForAnnouncement(model);
 
     EXPECT_EQ(model.Row(1), text);
     EXPECT_EQ(model.data(model.index(1)).toString(), u"<-- Grüße aus Köln – 東京 ✓ 😀"_qs);
@@ -180,9 +183,9 @@ TEST(LogModel, TwoHundredThousandTopInsertsKeepTheirOrder)
     for (std::size_t row = 0; row < rows; ++row) {
         model.InsertRow(0, "row " + std::to_string(row));
         if (row % 1000 == 0)
-            FinishTurn();
+            QCoreApplication::processEvents();
     }
-    FinishTurn();
+    WaitForAnnouncement(model);
 
     ASSERT_EQ(model.RowCount(), rows);
     EXPECT_EQ(model.rowCount(), static_cast<int>(rows));

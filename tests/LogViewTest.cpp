@@ -53,7 +53,13 @@ public:
     {
         for (int i = 0; i < rows; ++i)
             model.InsertRow(0, "row " + std::to_string(arrived_++));
-        FinishTurn();
+        WaitForAnnouncement();
+    }
+
+    // Runs the event loop until the view has been told of every row.
+    void WaitForAnnouncement()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == static_cast<int>(model.RowCount()); }));
     }
 
     [[nodiscard]] QModelIndex Index(int row) const { return model.index(row); }
@@ -272,7 +278,7 @@ TEST(LogView, InsertsBelowTheViewLeaveItAlone)
     const QImage before = log.OnScreen();
 
     log.model.InsertRow(log.model.RowCount(), "older than all");
-    FinishTurn();
+    log.WaitForAnnouncement();
 
     EXPECT_EQ(log.TextAt({1, 0}), u"row 989"_qs);
     EXPECT_EQ(log.Text(1000), u"older than all"_qs);
@@ -511,7 +517,7 @@ TEST(LogView, HorizontalRangeGrowsWithTheWidestRowPainted)
 {
     ShownLog log(500);
     log.model.InsertRow(log.model.RowCount(), std::string(300, 'W'));
-    FinishTurn();
+    log.WaitForAnnouncement();
     (void)log.Repainted();
     EXPECT_EQ(log.view.horizontalScrollBar()->maximum(), 0) << "the wide row is out of sight";
 

@@ -20,6 +20,15 @@ using namespace udptest;
 
 namespace {
 
+sockaddr_in LoopbackTarget(int port)
+{
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<std::uint16_t>(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return target;
+}
+
 class DataAvailable : public SocketTest {
 protected:
     void SetUp() override
@@ -100,10 +109,7 @@ TEST_F(DataAvailable, DatagramsThatArriveOneByOneWhileTheLoopRunsAreAllRead)
     const int port = socket->Port();
     std::thread sender([&read, port] {
         const int plain = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in target{};
-        target.sin_family = AF_INET;
-        target.sin_port = htons(static_cast<std::uint16_t>(port));
-        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const sockaddr_in target = LoopbackTarget(port);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMilliseconds);
         for (quint32 number = 0; number < count && std::chrono::steady_clock::now() < giveUp; ++number) {
             const quint32 bigEndian = qToBigEndian(number);
@@ -120,12 +126,15 @@ TEST_F(DataAvailable, DatagramsThatArriveOneByOneWhileTheLoopRunsAreAllRead)
     EXPECT_EQ(ReadNumbers(), Numbers(count));
 }
 
+// Handlers that take a while each: after a share of the burst, the event loop runs other events
+// before the rest of the burst is read.
 TEST_F(DataAvailable, OtherEventsRunWhileABurstIsRead)
 {
-    constexpr quint32 burst = 200;
+    constexpr quint32 burst = 50;
     std::size_t readWhenOtherEventRan = 0;
     handler->work = [&](const Ref<UDPSocket>& sender) {
         handler->ReadOne(sender);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (handler->datagrams.size() == 1)
             QMetaObject::invokeMethod(
                 qApp, [&] { readWhenOtherEventRan = handler->datagrams.size(); }, Qt::QueuedConnection);
@@ -136,6 +145,49 @@ TEST_F(DataAvailable, OtherEventsRunWhileABurstIsRead)
     EXPECT_GT(readWhenOtherEventRan, 0u);
     EXPECT_LT(readWhenOtherEventRan, burst);
     EXPECT_EQ(ReadNumbers(), Numbers(burst));
+}
+
+// Far more datagrams than the system holds for a socket arrive while the event loop is busy
+// sending them: none may be lost.
+TEST_F(DataAvailable, DatagramsArrivingWhileTheEventLoopIsBusyAreKept)
+{
+    constexpr quint32 chunk = 1000;
+    constexpr quint32 count = 40 * chunk;
+    for (quint32 first = 0; first < count; first += chunk) {
+        SendBurst(first, chunk);
+        // Paced, so the receiving side only has to keep up with a steady sender.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(WaitForDatagrams(count)) << handler->datagrams.size() << " read";
+
+    EXPECT_EQ(ReadNumbers(), Numbers(count));
+    EXPECT_EQ(socket->Read(), nullptr);
+}
+
+// The receiving thread stops and the socket goes while datagrams still pour in.
+TEST_F(DataAvailable, SocketDroppedDuringAFloodGoesAtOnce)
+{
+    const std::weak_ptr<UDPSocket> watched = socket;
+    std::atomic<bool> flooding = true;
+    const int port = socket->Port();
+    std::thread sender([&flooding, port] {
+        const int plain = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const sockaddr_in target = LoopbackTarget(port);
+        for (quint32 number = 0; flooding; ++number) {
+            const quint32 bigEndian = qToBigEndian(number);
+            sendto(plain, &bigEndian, sizeof bigEndian, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+        }
+        close(plain);
+    });
+    const bool someRead = WaitForDatagrams(100);
+    socket.reset();
+    flooding = false;
+    sender.join();
+
+    ASSERT_TRUE(someRead);
+    EXPECT_TRUE(watched.expired());
+    QTest::qWait(50);
+    EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 TEST_F(DataAvailable, HandlerThatFailsAfterReadingIsReportedAndTheRestAreRead)

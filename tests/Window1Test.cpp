@@ -352,7 +352,7 @@ TEST(Window1, EditItemsActOnTheFocusedFieldAndCopyTheLogsSelectedRows)
     for (const char* row : {"oldest", "middle", "newest"})
         log->InsertRow(0, row);
     auto* view = window->Widget()->findChild<QAbstractItemView*>("Listbox1");
-    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 3; }));
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }));
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);

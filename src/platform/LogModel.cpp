@@ -4,14 +4,17 @@
 #include "platform/RuntimeException.h"
 #include "platform/Text.h"
 
-#include <QMetaObject>
-
+#include <chrono>
 #include <climits>
 #include <numeric>
 
 namespace platform {
 
 namespace {
+
+// About one display frame.
+constexpr std::chrono::milliseconds AnnouncementInterval{16};
+
 OutOfBoundsException RowOutsideLog(std::size_t row, std::size_t count)
 {
     return OutOfBoundsException("Row " + Str(static_cast<std::int64_t>(row)) + " lies outside a log of " +
@@ -22,6 +25,9 @@ OutOfBoundsException RowOutsideLog(std::size_t row, std::size_t count)
 LogModel::LogModel(QObject* parent)
     : QAbstractListModel(parent)
 {
+    announcement_.setSingleShot(true);
+    announcement_.setInterval(AnnouncementInterval);
+    connect(&announcement_, &QTimer::timeout, this, &LogModel::Announce);
 }
 
 void LogModel::InsertRow(std::size_t row, std::string_view text)
@@ -50,16 +56,8 @@ void LogModel::InsertRow(std::size_t row, std::string_view text)
     if (pendingCount_ == 0)
         pendingFirst_ = row;
     ++pendingCount_;
-    if (!announceQueued_) {
-        announceQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                announceQueued_ = false;
-                Announce();
-            },
-            Qt::QueuedConnection);
-    }
+    if (!announcement_.isActive())
+        announcement_.start();
 }
 
 std::string LogModel::Row(std::size_t row) const

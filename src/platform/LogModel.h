@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +15,9 @@ namespace platform {
 // The rows of a traffic log: UTF-8 texts, never removed. Every text is kept once, in arrival order,
 // in an append-only byte store, so a row costs little more than its text and an insert at the top
 // costs the same however long the log is.
-// Rows inserted during one turn of the event loop reach views as one insertion on the next turn;
-// until then rowCount() leaves them out, while RowCount() and Row() include them at once.
+// Inserted rows reach views as one insertion at most once a display frame, so a flood of rows costs
+// one repaint a frame; until then rowCount() leaves them out, while RowCount() and Row() include
+// them at once.
 // Show it in a LogView: a QListView lays out every row on each insertion, even with uniform item sizes.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
@@ -44,7 +46,7 @@ private:
     // Rows not yet announced to views: one block of rows, counted in RowCount().
     std::size_t pendingFirst_ = 0;
     std::size_t pendingCount_ = 0;
-    bool announceQueued_ = false;
+    QTimer announcement_;
 };
 
 } // namespace platform

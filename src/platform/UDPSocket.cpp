@@ -2,46 +2,52 @@
 
 #include "platform/Destination.h"
 #include "platform/FailureReport.h"
+#include "platform/SocketAddress.h"
 #include "platform/SocketException.h"
 
-#include <QNetworkDatagram>
-#include <QUdpSocket>
-#include <QVariant>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <string>
-#include <utility>
 
 namespace platform {
 
 namespace {
 
-// Room for a burst to wait in the kernel while the event loop is busy; the system may grant less.
+// Room for a burst to wait in the kernel before the receiving thread takes it; the system may grant less.
 constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
 
-// DataAvailable events per turn of the event loop, so that a flood leaves room for other events.
-constexpr int EventsPerTurn = 64;
+// Handler time per turn of the event loop while datagrams wait, so that a flood leaves room for
+// other events and painting.
+constexpr std::chrono::milliseconds HandlerTimePerTurn{8};
 
-// Larger than any UDP payload.
-constexpr qint64 LargestDatagram = 65536;
-
-std::string AddressText(const QHostAddress& address)
+std::string Reason(int error)
 {
-    bool mapped = false;
-    const quint32 ipv4 = address.toIPv4Address(&mapped);
-    if (mapped && address.protocol() == QAbstractSocket::IPv6Protocol)
-        return QHostAddress(ipv4).toString().toStdString();
-    return address.toString().toStdString();
+    return std::strerror(error);
+}
+
+[[noreturn]] void CannotBind(int descriptor, std::int32_t port)
+{
+    const int error = errno;
+    if (descriptor >= 0)
+        close(descriptor);
+    throw SocketException("Cannot bind a UDP socket to port " + std::to_string(port) + ": " + Reason(error) + ".");
 }
 
 } // namespace
 
-UDPSocket::UDPSocket()
-    : socket_(std::make_unique<QUdpSocket>())
-{
-    QObject::connect(socket_.get(), &QUdpSocket::readyRead, socket_.get(), [this] { ScheduleDataAvailable(); });
-}
+UDPSocket::UDPSocket() = default;
 
-UDPSocket::~UDPSocket() = default;
+UDPSocket::~UDPSocket()
+{
+    receiver_.reset();
+    if (descriptor_ >= 0)
+        close(descriptor_);
+}
 
 const ClassRecord& UDPSocket::Record()
 {
@@ -64,11 +70,33 @@ void UDPSocket::Connect()
 {
     if (IsConnected())
         throw SocketException("The socket is already bound to port " + std::to_string(Port()) + ".");
-    if (!socket_->bind(QHostAddress::Any, static_cast<quint16>(Port()), QAbstractSocket::DontShareAddress))
-        throw SocketException("Cannot bind a UDP socket to port " + std::to_string(Port()) + ": " +
-                              socket_->errorString().toStdString() + ".");
-    socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
-    SetConnected(socket_->localPort());
+    // Both families on one socket; IPv4 alone where the system has no IPv6.
+    int family = AF_INET6;
+    int descriptor = socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0 && errno == EAFNOSUPPORT) {
+        family = AF_INET;
+        descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    }
+    if (descriptor < 0)
+        CannotBind(descriptor, Port());
+
+    const int no = 0;
+    if (family == AF_INET6 && setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no) != 0)
+        CannotBind(descriptor, Port());
+    sockaddr_in6 address{};
+    const QHostAddress any(family == AF_INET6 ? QHostAddress::AnyIPv6 : QHostAddress::AnyIPv4);
+    socklen_t length = ToSocketAddress(any, static_cast<quint16>(Port()), family, address);
+    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        CannotBind(descriptor, Port());
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes);
+
+    descriptor_ = descriptor;
+    family_ = family;
+    receiver_ = std::make_unique<DatagramReceiver>(descriptor, [this] {
+        QMetaObject::invokeMethod(&context_, [this] { ScheduleDataAvailable(); }, Qt::QueuedConnection);
+    });
+    SetConnected(static_cast<std::uint16_t>(PortOf(address)));
 }
 
 void UDPSocket::Write(std::string_view destination, std::string_view data)
@@ -76,63 +104,68 @@ void UDPSocket::Write(std::string_view destination, std::string_view data)
     const Destination target = Destination::Parse(destination);
     if (!IsConnected())
         Connect();
-    // Judged by the result alone: Qt keeps error() set after later sends succeed.
-    const auto size = static_cast<qint64>(data.size());
-    if (socket_->writeDatagram(data.data(), size, target.address, target.port) != size)
-        throw SocketException("Cannot send to \"" + std::string(destination) +
-                              "\": " + socket_->errorString().toStdString() + ".");
+    sockaddr_in6 address{};
+    const socklen_t length = ToSocketAddress(target.address, target.port, family_, address);
+    const auto fail = [&](int error) {
+        throw SocketException("Cannot send to \"" + std::string(destination) + "\": " + Reason(error) + ".");
+    };
+    if (length == 0)
+        fail(EAFNOSUPPORT);
+    // The receiving thread only reads: sending on the same descriptor from here is safe, and the
+    // datagram leaves from the bound port.
+    ssize_t sent = -1;
+    do
+        sent = sendto(descriptor_, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&address), length);
+    while (sent < 0 && errno == EINTR);
+    if (sent < 0)
+        fail(errno);
+    if (static_cast<std::size_t>(sent) != data.size())
+        fail(EMSGSIZE);
 }
 
 Ref<Datagram> UDPSocket::Read()
 {
-    if (!IsConnected() || !HasPendingDatagrams())
+    if (!receiver_)
         return nullptr;
-    const QNetworkDatagram datagram = held_ ? *std::exchange(held_, std::nullopt) : socket_->receiveDatagram();
-    if (!datagram.isValid())
-        throw SocketException("Cannot read a datagram on port " + std::to_string(Port()) + ": " +
-                              socket_->errorString().toStdString() + ".");
+    Ref<Datagram> datagram = receiver_->Take();
+    if (!datagram)
+        return nullptr;
     ++datagramsRead_;
-    const QByteArray payload = datagram.data();
-    return std::make_shared<Datagram>(AddressText(datagram.senderAddress()), datagram.senderPort(),
-                                      std::string(payload.constData(), static_cast<std::size_t>(payload.size())));
-}
-
-bool UDPSocket::HasPendingDatagrams() const
-{
-    return held_ || socket_->hasPendingDatagrams();
+    if (waitingForRead_) {
+        waitingForRead_ = false;
+        ScheduleDataAvailable();
+    }
+    return datagram;
 }
 
 void UDPSocket::ScheduleDataAvailable()
 {
-    // Qt may notify after the datagrams it notified of were read, and then stays silent until the
-    // next read. A read now clears that; a datagram that arrived meanwhile is kept for Read.
-    if (!HasPendingDatagrams()) {
-        QNetworkDatagram arrived = socket_->receiveDatagram(LargestDatagram);
-        if (!arrived.isValid())
-            return;
-        held_ = std::move(arrived);
-    }
     if (dataAvailableScheduled_)
         return;
     dataAvailableScheduled_ = true;
-    // Queued, so handlers never run inside Qt's own signal and may even drop the socket.
-    QMetaObject::invokeMethod(socket_.get(), [this] { RaiseDataAvailable(); }, Qt::QueuedConnection);
+    // Queued, so handlers run on their own turn and may even drop the socket.
+    QMetaObject::invokeMethod(&context_, [this] { RaiseDataAvailable(); }, Qt::QueuedConnection);
 }
 
 void UDPSocket::RaiseDataAvailable()
 {
+    dataAvailableScheduled_ = false;
     // A handler may drop the last reference to this socket.
     const Ref<Object> keepAlive = weak_from_this().lock();
-    for (int event = 0; event < EventsPerTurn && HasPendingDatagrams(); ++event) {
+    const auto giveWay = std::chrono::steady_clock::now() + HandlerTimePerTurn;
+    while (!receiver_->NothingWaits()) {
         const std::uint64_t readBefore = datagramsRead_;
         DispatchEvent(*this, DataAvailableEvent);
-        // A handler that reads nothing would be raised forever: the round ends here.
-        if (datagramsRead_ == readBefore)
-            break;
+        // A handler that reads nothing would be raised forever: the events wait for a Read.
+        if (datagramsRead_ == readBefore) {
+            waitingForRead_ = true;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= giveWay) {
+            ScheduleDataAvailable();
+            return;
+        }
     }
-    // Every Read re-arms Qt's notification, so whatever still waits starts a new round once
-    // the other events of this turn have run.
-    dataAvailableScheduled_ = false;
 }
 
 } // namespace platform

@@ -1,21 +1,20 @@
 #pragma once
 
 #include "platform/Datagram.h"
+#include "platform/DatagramReceiver.h"
 #include "platform/SocketCore.h"
 
-#include <QNetworkDatagram>
+#include <QObject>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
-
-class QUdpSocket;
 
 namespace platform {
 
-// A UDP socket on every local address, IPv4 and IPv6. While datagrams wait, it raises
-// DataAvailable again and again, expecting each handler to Read one.
+// A UDP socket on every local address, IPv4 and IPv6. Once bound, a thread of its own takes each
+// datagram from the system as it arrives; while datagrams wait, the socket raises DataAvailable
+// again and again, expecting each handler to Read one, and gives way to other events between rounds.
 class UDPSocket : public SocketCore {
 public:
     UDPSocket();
@@ -36,14 +35,18 @@ public:
 private:
     void ScheduleDataAvailable();
     void RaiseDataAvailable();
-    [[nodiscard]] bool HasPendingDatagrams() const;
 
-    std::unique_ptr<QUdpSocket> socket_;
-    // Taken from the system only to clear a stale notification; Read hands it out first.
-    std::optional<QNetworkDatagram> held_;
+    int descriptor_ = -1;
+    int family_ = 0;
+    // Lives in the thread that made the socket: the receiving thread's notices run there.
+    QObject context_;
+    // Stopped before the descriptor closes and before context_ goes.
+    std::unique_ptr<DatagramReceiver> receiver_;
     std::int32_t routerHops_ = 32;
     bool sendToSelf_ = false;
     bool dataAvailableScheduled_ = false;
+    // Set when a handler read nothing: the events wait for the next Read.
+    bool waitingForRead_ = false;
     std::uint64_t datagramsRead_ = 0;
 };
 

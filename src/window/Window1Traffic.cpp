@@ -24,8 +24,10 @@ std::string DecimalBytes(const platform::MemoryBlock& bytes)
 {
     std::string text;
     text.reserve(bytes.Size() * 4);
-    for (std::size_t offset = 0; offset < bytes.Size(); ++offset)
-        text += " " + platform::Str(bytes.Byte(offset));
+    for (std::size_t offset = 0; offset < bytes.Size(); ++offset) {
+        text += ' ';
+        text += platform::Str(bytes.Byte(offset));
+    }
     return text;
 }
 

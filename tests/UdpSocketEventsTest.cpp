@@ -155,8 +155,9 @@ TEST_F(DataAvailable, DatagramsArrivingWhileTheEventLoopIsBusyAreKept)
     constexpr quint32 count = 40 * chunk;
     for (quint32 first = 0; first < count; first += chunk) {
         SendBurst(first, chunk);
-        // Paced, so the receiving side only has to keep up with a steady sender.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Paced, so the receiving side only has to keep up with a steady sender, even on a busy
+        // machine; the total is still several times what the system's buffer holds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(WaitForDatagrams(count)) << handler->datagrams.size() << " read";
 

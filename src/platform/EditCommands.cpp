@@ -139,8 +139,13 @@ void Perform(EditCommand command, QWidget* focus)
 std::optional<EditCommand> StandardEditCommand(std::string_view itemName)
 {
     static constexpr std::pair<std::string_view, EditCommand> standard[] = {
-        {"EditUndo", EditCommand::Undo},   {"EditCut", EditCommand::Cut},     {"EditCopy", EditCommand::Copy},
-        {"EditPaste", EditCommand::Paste}, {"EditClear", EditCommand::Clear}, {"EditSelectAll", EditCommand::SelectAll}};
+        {"EditUndo", EditCommand::Undo},
+        {"EditCut", EditCommand::Cut},
+        {"EditCopy", EditCommand::Copy},
+        {"EditPaste", EditCommand::Paste},
+        {"EditClear", EditCommand::Clear},
+        {"EditSelectAll", EditCommand::SelectAll},
+    };
     for (const auto& [name, command] : standard) {
         if (EqualsIgnoringCase(name, itemName))
             return command;

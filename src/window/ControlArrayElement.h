@@ -2,6 +2,7 @@
 
 #include "platform/Delegate.h"
 #include "platform/PropertyList.h"
+#include "platform/Require.h"
 #include "platform/Window.h"
 #include "window/Window1.h"
 
@@ -44,10 +45,7 @@ public:
 private:
     [[nodiscard]] platform::Ref<platform::Window> RequireWindow() const
     {
-        platform::Ref<platform::Window> window = this->Window();
-        if (!window)
-            throw platform::NilObjectException(std::string("An element of ") + Family::ArrayName +
-                                               " has no window.");
-        return window;
+        return platform::Require(this->Window(),
+                                 std::string("An element of ") + Family::ArrayName + " has no window.");
     }
 };

@@ -3,6 +3,7 @@
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
 #include "platform/PropertyList.h"
+#include "platform/Require.h"
 #include "platform/Text.h"
 #include "platform/UDPSocket.h"
 #include "window/DesignProperties.h"
@@ -36,22 +37,14 @@ void Window1::Event_Open()
 {
     // Each version number is read from the application object afresh.
     const auto app = [] {
-        Ref<shell::App> application = accessor::App();
-        if (!application)
-            throw platform::NilObjectException("There is no application object to take the version from.");
-        return application;
+        return platform::Require(accessor::App(), "There is no application object to take the version from.");
     };
     std::string title = "Velkantor Debugger v." + platform::Str(app()->MajorVersion()) + ".";
     title += platform::Str(app()->MinorVersion()) + ".";
     title += platform::Str(app()->BugVersion());
     SetTitle(title);
 
-    const auto socket = [this] {
-        Ref<platform::UDPSocket> found = UDPSocket1();
-        if (!found)
-            throw platform::NilObjectException("The window has no socket UDPSocket1.");
-        return found;
-    };
+    const auto socket = [this] { return platform::Require(UDPSocket1(), "The window has no socket UDPSocket1."); };
     socket()->SetPort(0);
     socket()->Connect();
 }

@@ -2,9 +2,12 @@
 
 #include "platform/Label.h"
 #include "platform/PopupMenu.h"
+#include "platform/Require.h"
 #include "platform/Text.h"
 
 namespace {
+
+constexpr const char* NoSender = "An Open event arrived without its control.";
 
 // The default frame: FE 00, twelve 7D, twelve 00, 0B 0C FF.
 std::int32_t DefaultRow(std::int32_t index)
@@ -25,19 +28,11 @@ std::int32_t DefaultRow(std::int32_t index)
     }
 }
 
-template <class Sender>
-Sender& Require(const platform::Ref<Sender>& sender)
-{
-    if (!sender)
-        throw platform::NilObjectException("An Open event arrived without its control.");
-    return *sender;
-}
-
 } // namespace
 
 void Window1::PopupMenu1_Open(const Ref<platform::PopupMenu>& sender)
 {
-    platform::PopupMenu& selector = Require(sender);
+    platform::PopupMenu& selector = *platform::Require(sender, NoSender);
     for (std::int32_t row = 0; row <= 255; ++row)
         selector.AddRow(platform::Str(row));
     selector.SetListIndex(0);
@@ -48,6 +43,6 @@ void Window1::PopupMenu1_Open(const Ref<platform::PopupMenu>& sender)
 
 void Window1::Label3_Open(const Ref<platform::Label>& sender)
 {
-    platform::Label& label = Require(sender);
+    platform::Label& label = *platform::Require(sender, NoSender);
     label.SetText("Byte " + platform::Str(label.Index()));
 }

@@ -4,6 +4,7 @@
 #include "platform/Listbox.h"
 #include "platform/PropertyList.h"
 #include "platform/PushButton.h"
+#include "platform/Require.h"
 #include "platform/TextField.h"
 #include "platform/UDPSocket.h"
 #include "window/DesignProperties.h"
@@ -55,9 +56,8 @@ template <class Narrowed, class Sender>
 void Window1::Hook(const std::string& name, std::int32_t index, int eventNumber,
                    void (Window1::*handler)(const Ref<Sender>&), const char* signature)
 {
-    const Ref<Narrowed> object = Find<Narrowed>(name, index);
-    if (!object)
-        throw platform::NilObjectException("The window lost " + name + " before its event was hooked.");
+    const Ref<Narrowed> object =
+        platform::Require(Find<Narrowed>(name, index), "The window lost " + name + " before its event was hooked.");
     const auto self = std::static_pointer_cast<Window1>(shared_from_this());
     object->AddEventHandler(eventNumber, platform::RuntimeCreateDelegate(handler, self, signature, 1));
 }

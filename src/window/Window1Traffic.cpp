@@ -3,21 +3,16 @@
 #include "platform/Listbox.h"
 #include "platform/MemoryBlock.h"
 #include "platform/PopupMenu.h"
+#include "platform/Require.h"
 #include "platform/Text.h"
 #include "platform/TextField.h"
 #include "platform/UDPSocket.h"
 
 namespace {
 
-constexpr std::size_t FrameSize = 29;
+using platform::Require;
 
-template <class T>
-platform::Ref<T> Require(platform::Ref<T> object, const char* missing)
-{
-    if (!object)
-        throw platform::NilObjectException(missing);
-    return object;
-}
+constexpr std::size_t FrameSize = 29;
 
 // " b0 b1 ...": each byte in decimal after one space.
 std::string DecimalBytes(const platform::MemoryBlock& bytes)
@@ -46,21 +41,23 @@ void Window1::PushButton1_Action(const Ref<platform::PushButton>& /*sender*/)
     }
     const std::string bytes = DecimalBytes(frame);
 
-    const Ref<platform::Listbox> log = Require(Listbox1(), "The window has no Listbox1.");
-    log->InsertRow(0, "<-- " + Require(TextField1(), "The window has no TextField1.")->Text() + ":" +
-                          Require(TextField2(), "The window has no TextField2.")->Text() + " -" + bytes);
+    // "address:port" as typed, read afresh from the two fields for the log line and again for the send.
+    const auto target = [this] {
+        return Require(TextField1(), "The window has no TextField1.")->Text() + ":" +
+               Require(TextField2(), "The window has no TextField2.")->Text();
+    };
+    Require(Listbox1(), "The window has no Listbox1.")->InsertRow(0, "<-- " + target() + " -" + bytes);
 
     const Ref<platform::UDPSocket> socket = Require(UDPSocket1(), "The window has no UDPSocket1.");
-    const std::string destination =
-        Require(TextField1(), "The window has no TextField1.")->Text() + ":" + Require(TextField2(), "The window has no TextField2.")->Text();
-    socket->Write(destination, frame.ToString());
+    socket->Write(target(), frame.ToString());
 }
 
 void Window1::UDPSocket1_DataAvailable(const Ref<platform::UDPSocket>& sender)
 {
-    const auto datagram = Require(Require(sender, "DataAvailable arrived without its socket.")->Read(), "The socket had no datagram to read.");
+    const auto datagram = Require(Require(sender, "DataAvailable arrived without its socket.")->Read(),
+                                  "The socket had no datagram to read.");
     const std::string bytes = DecimalBytes(*platform::MemoryBlock::FromString(datagram->Data()));
-    const Ref<platform::Listbox> log = Require(Listbox1(), "The window has no Listbox1.");
     // The sender's port, so the head reads as the peer's address and port.
-    log->InsertRow(0, "--> " + datagram->Address() + ":" + platform::Str(datagram->Port()) + " -" + bytes);
+    Require(Listbox1(), "The window has no Listbox1.")
+        ->InsertRow(0, "--> " + datagram->Address() + ":" + platform::Str(datagram->Port()) + " -" + bytes);
 }

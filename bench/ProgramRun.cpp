@@ -2,7 +2,7 @@
 
 #include "TestNetwork.h"
 
-#include "platform/QtRuntime.h"
+#include "platform/run/QtRuntime.h"
 #include "shell/ClassInitializers.h"
 #include "shell/Startup.h"
 #include "window/ClassInitializers.h"

@@ -2,8 +2,8 @@
 // of the last thousand inserts with the first thousand, and the heap each row takes with its text.
 // Each end's cost is the median of ten batches of a thousand, so one stall of the machine does not
 // decide the figure.
-#include "platform/LogModel.h"
-#include "platform/LogView.h"
+#include "platform/log/LogModel.h"
+#include "platform/log/LogView.h"
 
 #include <QApplication>
 

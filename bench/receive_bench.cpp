@@ -4,8 +4,8 @@
 #include "Median.h"
 #include "ProgramRun.h"
 
-#include "platform/Listbox.h"
-#include "platform/UDPSocket.h"
+#include "platform/network/UDPSocket.h"
+#include "platform/widgets/Listbox.h"
 #include "window/Window1.h"
 
 #include <QEventLoop>

@@ -3,9 +3,9 @@
 #include "Child.h"
 #include "ProgramRun.h"
 
-#include "platform/FailureReport.h"
-#include "platform/PushButton.h"
-#include "platform/TextField.h"
+#include "platform/object/FailureReport.h"
+#include "platform/widgets/PushButton.h"
+#include "platform/widgets/TextField.h"
 #include "window/Window1.h"
 
 #include <QAbstractButton>

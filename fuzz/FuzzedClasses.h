@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ClassRecord.h"
-#include "platform/Label.h"
-#include "platform/Listbox.h"
-#include "platform/PopupMenu.h"
-#include "platform/PushButton.h"
-#include "platform/TextField.h"
-#include "platform/UDPSocket.h"
-#include "platform/Window.h"
+#include "platform/network/UDPSocket.h"
+#include "platform/object/ClassRecord.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Listbox.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/PushButton.h"
+#include "platform/widgets/TextField.h"
+#include "platform/widgets/Window.h"
 
 #include <array>
 

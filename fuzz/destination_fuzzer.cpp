@@ -2,8 +2,8 @@
 // rejected, but only with a SocketException; one that is taken names a host and a port to send to.
 #include "TestNetwork.h"
 
-#include "platform/Destination.h"
-#include "platform/SocketException.h"
+#include "platform/network/Destination.h"
+#include "platform/network/SocketException.h"
 
 #include <QCoreApplication>
 

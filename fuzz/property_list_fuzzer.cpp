@@ -3,9 +3,9 @@
 // rest is the list. A list may be rejected, but only with a RuntimeException.
 #include "FuzzedClasses.h"
 
-#include "platform/FailureReport.h"
-#include "platform/PropertyList.h"
-#include "platform/RuntimeException.h"
+#include "platform/object/FailureReport.h"
+#include "platform/object/PropertyList.h"
+#include "platform/object/RuntimeException.h"
 
 #include <QApplication>
 

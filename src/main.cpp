@@ -1,4 +1,4 @@
-#include "platform/QtRuntime.h"
+#include "platform/run/QtRuntime.h"
 #include "shell/ClassInitializers.h"
 #include "shell/Startup.h"
 #include "window/ClassInitializers.h"

@@ -1,5 +1,5 @@
-#include "platform/Delegate.h"
-#include "platform/ExceptionHelper.h"
+#include "platform/object/Delegate.h"
+#include "platform/object/ExceptionHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "TestWindow.h"
 
-#include "platform/Delegate.h"
-#include "platform/FailureReport.h"
-#include "platform/Label.h"
-#include "platform/Text.h"
-#include "platform/TextField.h"
+#include "platform/object/Delegate.h"
+#include "platform/object/FailureReport.h"
+#include "platform/object/Text.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/TextField.h"
 
 #include <QApplication>
 #include <QComboBox>

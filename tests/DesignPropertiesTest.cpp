@@ -1,6 +1,6 @@
 #include "window/DesignProperties.h"
 
-#include "platform/RuntimeException.h"
+#include "platform/object/RuntimeException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Destination.h"
-#include "platform/SocketException.h"
+#include "platform/network/Destination.h"
+#include "platform/network/SocketException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/EditCommands.h"
+#include "platform/widgets/EditCommands.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

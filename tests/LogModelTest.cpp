@@ -1,5 +1,5 @@
-#include "platform/LogModel.h"
-#include "platform/RuntimeException.h"
+#include "platform/log/LogModel.h"
+#include "platform/object/RuntimeException.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "platform/EditCommands.h"
-#include "platform/LogModel.h"
-#include "platform/LogView.h"
+#include "platform/log/LogModel.h"
+#include "platform/log/LogView.h"
+#include "platform/widgets/EditCommands.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "shell/MainMenuBar.h"
 
-#include "platform/QtRuntime.h"
-#include "platform/QuitMenuItem.h"
+#include "platform/run/QtRuntime.h"
+#include "platform/widgets/QuitMenuItem.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/MemoryBlock.h"
+#include "platform/object/MemoryBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "shell/App.h"
 #include "window/Window1.h"
 
-#include "platform/Application.h"
+#include "platform/run/Application.h"
 
 #include <cstdint>
 #include <memory>

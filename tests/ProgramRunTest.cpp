@@ -1,8 +1,8 @@
 #include "LeakSuppressions.h"
 
-#include "platform/Application.h"
-#include "platform/QtRuntime.h"
-#include "platform/Window.h"
+#include "platform/run/Application.h"
+#include "platform/run/QtRuntime.h"
+#include "platform/widgets/Window.h"
 #include "shell/ClassInitializers.h"
 #include "shell/Startup.h"
 #include "window/ClassInitializers.h"

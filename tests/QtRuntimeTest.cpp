@@ -1,6 +1,6 @@
-#include "platform/Application.h"
-#include "platform/QtRuntime.h"
-#include "platform/Window.h"
+#include "platform/run/Application.h"
+#include "platform/run/QtRuntime.h"
+#include "platform/widgets/Window.h"
 
 #include <QCoreApplication>
 #include <QTimer>

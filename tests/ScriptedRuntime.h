@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/ExceptionHelper.h"
-#include "platform/Runtime.h"
+#include "platform/object/ExceptionHelper.h"
+#include "platform/run/Application.h"
+#include "platform/run/Runtime.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "shell/Startup.h"
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 #include <gtest/gtest.h>
 

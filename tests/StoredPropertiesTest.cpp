@@ -1,8 +1,8 @@
 #include "TestWindow.h"
 
-#include "platform/Label.h"
-#include "platform/TextField.h"
-#include "platform/Text.h"
+#include "platform/object/Text.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/TextField.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "LeakSuppressions.h"
 
-#include "platform/FailureReport.h"
+#include "platform/object/FailureReport.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/PropertyList.h"
-#include "platform/PushButton.h"
-#include "platform/PopupMenu.h"
-#include "platform/Window.h"
+#include "platform/object/PropertyList.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/PushButton.h"
+#include "platform/widgets/Window.h"
 
 #include <functional>
 #include <string>

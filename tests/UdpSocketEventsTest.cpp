@@ -1,6 +1,6 @@
 #include "UdpTestSupport.h"
 
-#include "platform/RuntimeException.h"
+#include "platform/object/RuntimeException.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "UdpTestSupport.h"
 
-#include "platform/PropertyList.h"
-#include "platform/SocketException.h"
+#include "platform/network/SocketException.h"
+#include "platform/object/PropertyList.h"
 
 
 using namespace platform;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Delegate.h"
-#include "platform/FailureReport.h"
-#include "platform/UDPSocket.h"
+#include "platform/network/UDPSocket.h"
+#include "platform/object/Delegate.h"
+#include "platform/object/FailureReport.h"
 
 #include <QNetworkDatagram>
 #include <QTest>

@@ -3,17 +3,17 @@
 #include "window/Window1PopupMenu1.h"
 #include "window/Window1UDPSocket1Wrapper.h"
 
-#include "platform/Application.h"
+#include "platform/network/UDPSocket.h"
+#include "platform/run/Application.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Listbox.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/MenuItem.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/PushButton.h"
+#include "platform/widgets/QuitMenuItem.h"
+#include "platform/widgets/TextField.h"
 #include "shell/MainMenuBar.h"
-#include "platform/Label.h"
-#include "platform/Listbox.h"
-#include "platform/MenuItem.h"
-#include "platform/MenuBar.h"
-#include "platform/PopupMenu.h"
-#include "platform/PushButton.h"
-#include "platform/QuitMenuItem.h"
-#include "platform/TextField.h"
-#include "platform/UDPSocket.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "OpenWindow1.h"
 #include "UdpTestSupport.h"
 
-#include "platform/Listbox.h"
-#include "platform/PopupMenu.h"
-#include "platform/PushButton.h"
-#include "platform/TextField.h"
+#include "platform/widgets/Listbox.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/PushButton.h"
+#include "platform/widgets/TextField.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "TestWindow.h"
 
-#include "platform/Label.h"
-#include "platform/MenuBar.h"
-#include "platform/TextField.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/TextField.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "platform/Control.h"
-#include "platform/Delegate.h"
-#include "platform/Window.h"
+#include "platform/object/Delegate.h"
+#include "platform/widgets/Control.h"
+#include "platform/widgets/Window.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/QtRuntime.h"
+#include "platform/run/QtRuntime.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "shell/MainMenuBar.h"
 
-#include "platform/QuitMenuItem.h"
+#include "platform/widgets/QuitMenuItem.h"
 
 #include <array>
 #include <optional>

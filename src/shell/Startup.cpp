@@ -4,8 +4,8 @@
 #include "shell/MainMenuBar.h"
 #include "shell/Version.h"
 
-#include "platform/ExceptionHelper.h"
-#include "platform/Window.h"
+#include "platform/object/ExceptionHelper.h"
+#include "platform/widgets/Window.h"
 
 namespace shell {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Delegate.h"
-#include "platform/PropertyList.h"
-#include "platform/Require.h"
-#include "platform/Window.h"
+#include "platform/object/Delegate.h"
+#include "platform/object/PropertyList.h"
+#include "platform/object/Require.h"
+#include "platform/widgets/Window.h"
 #include "window/Window1.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "window/DesignProperties.h"
 
-#include "platform/PropertyList.h"
-#include "platform/RuntimeException.h"
+#include "platform/object/PropertyList.h"
+#include "platform/object/RuntimeException.h"
 
 #include <array>
 #include <cstdint>

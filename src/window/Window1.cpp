@@ -1,11 +1,11 @@
 #include "window/Window1.h"
 
+#include "platform/network/UDPSocket.h"
+#include "platform/object/PropertyList.h"
+#include "platform/object/Require.h"
+#include "platform/object/Text.h"
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
-#include "platform/PropertyList.h"
-#include "platform/Require.h"
-#include "platform/Text.h"
-#include "platform/UDPSocket.h"
 #include "window/DesignProperties.h"
 
 const platform::ClassRecord& Window1::Record()

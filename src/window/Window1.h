@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #include "window/Window1.h"
 
-#include "platform/Label.h"
-#include "platform/Listbox.h"
-#include "platform/MenuBar.h"
-#include "platform/PopupMenu.h"
-#include "platform/PushButton.h"
-#include "platform/QuitMenuItem.h"
-#include "platform/TextField.h"
-#include "platform/UDPSocket.h"
+#include "platform/network/UDPSocket.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/Listbox.h"
+#include "platform/widgets/MenuBar.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/PushButton.h"
+#include "platform/widgets/QuitMenuItem.h"
+#include "platform/widgets/TextField.h"
 
 using platform::RuntimeCheckCast;
 

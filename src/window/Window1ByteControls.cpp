@@ -1,9 +1,9 @@
 #include "window/Window1.h"
 
-#include "platform/Label.h"
-#include "platform/PopupMenu.h"
-#include "platform/Require.h"
-#include "platform/Text.h"
+#include "platform/object/Require.h"
+#include "platform/object/Text.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/PopupMenu.h"
 
 namespace {
 

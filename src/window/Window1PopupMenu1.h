@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PopupMenu.h"
+#include "platform/widgets/PopupMenu.h"
 #include "window/ControlArrayElement.h"
 #include "window/DesignProperties.h"
 

@@ -1,12 +1,12 @@
 #include "window/Window1.h"
 
-#include "platform/Listbox.h"
-#include "platform/MemoryBlock.h"
-#include "platform/PopupMenu.h"
-#include "platform/Require.h"
-#include "platform/Text.h"
-#include "platform/TextField.h"
-#include "platform/UDPSocket.h"
+#include "platform/network/UDPSocket.h"
+#include "platform/object/MemoryBlock.h"
+#include "platform/object/Require.h"
+#include "platform/object/Text.h"
+#include "platform/widgets/Listbox.h"
+#include "platform/widgets/PopupMenu.h"
+#include "platform/widgets/TextField.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "window/Window1UDPSocket1Wrapper.h"
 
-#include "platform/Window.h"
+#include "platform/widgets/Window.h"
 
 const platform::ClassRecord& Window1UDPSocket1Wrapper::Record()
 {

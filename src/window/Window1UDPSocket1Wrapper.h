@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/PaneChild.h"
-#include "platform/UDPSocket.h"
-#include "platform/WeakRef.h"
+#include "platform/network/UDPSocket.h"
+#include "platform/object/WeakRef.h"
+#include "platform/widgets/PaneChild.h"
 
 #include <cstdint>
 

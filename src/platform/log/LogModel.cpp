@@ -1,0 +1,105 @@
+#include "platform/log/LogModel.h"
+
+#include "platform/object/MainThread.h"
+#include "platform/object/RuntimeException.h"
+#include "platform/object/Text.h"
+
+#include <chrono>
+#include <climits>
+#include <numeric>
+
+namespace platform {
+
+namespace {
+
+// About one display frame.
+constexpr std::chrono::milliseconds AnnouncementInterval{16};
+
+OutOfBoundsException RowOutsideLog(std::size_t row, std::size_t count)
+{
+    return OutOfBoundsException("Row " + Str(static_cast<std::int64_t>(row)) + " lies outside a log of " +
+                                Str(static_cast<std::int64_t>(count)) + " rows.");
+}
+} // namespace
+
+LogModel::LogModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+    announcement_.setSingleShot(true);
+    announcement_.setInterval(AnnouncementInterval);
+    connect(&announcement_, &QTimer::timeout, this, &LogModel::Announce);
+}
+
+void LogModel::InsertRow(std::size_t row, std::string_view text)
+{
+    CheckMainThread();
+    const std::size_t count = RowCount();
+    if (row > count)
+        throw RowOutsideLog(row, count);
+    // Views count rows in an int.
+    if (count >= static_cast<std::size_t>(INT_MAX))
+        throw OutOfBoundsException("The log holds as many rows as a view can show.");
+
+    // The unannounced rows must stay one block, so views can be told of them in one insertion.
+    if (pendingCount_ > 0 && (row < pendingFirst_ || row > pendingFirst_ + pendingCount_))
+        Announce();
+
+    if (row != 0 && bottomUp_.empty()) {
+        bottomUp_.resize(count);
+        std::iota(bottomUp_.begin(), bottomUp_.end(), std::size_t{0});
+    }
+    if (!bottomUp_.empty())
+        bottomUp_.insert(bottomUp_.begin() + static_cast<std::ptrdiff_t>(count - row), count);
+    text_.insert(text_.end(), text.begin(), text.end());
+    ends_.push_back(text_.size());
+
+    if (pendingCount_ == 0)
+        pendingFirst_ = row;
+    ++pendingCount_;
+    if (!announcement_.isActive())
+        announcement_.start();
+}
+
+std::string LogModel::Row(std::size_t row) const
+{
+    if (row >= RowCount())
+        throw RowOutsideLog(row, RowCount());
+    return Text(row);
+}
+
+std::string LogModel::Text(std::size_t row) const
+{
+    const std::size_t fromBottom = RowCount() - 1 - row;
+    const std::size_t arrival = bottomUp_.empty() ? fromBottom : bottomUp_[fromBottom];
+    const std::uint64_t begin = arrival == 0 ? 0 : ends_[arrival - 1];
+    const auto start = text_.begin() + static_cast<std::ptrdiff_t>(begin);
+    return {start, start + static_cast<std::ptrdiff_t>(ends_[arrival] - begin)};
+}
+
+int LogModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(RowCount() - pendingCount_);
+}
+
+QVariant LogModel::data(const QModelIndex& index, int role) const
+{
+    using enum CheckIndexOption;
+    if (role != Qt::DisplayRole || !checkIndex(index, IndexIsValid | ParentIsInvalid))
+        return {};
+    auto row = static_cast<std::size_t>(index.row());
+    if (row >= pendingFirst_)
+        row += pendingCount_;
+    return QString::fromStdString(Text(row));
+}
+
+void LogModel::Announce()
+{
+    if (pendingCount_ == 0)
+        return;
+    const auto first = static_cast<int>(pendingFirst_);
+    beginInsertRows({}, first, first + static_cast<int>(pendingCount_) - 1);
+    pendingCount_ = 0;
+    endInsertRows();
+}
+
+} // namespace platform

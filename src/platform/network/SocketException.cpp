@@ -1,0 +1,10 @@
+#include "platform/network/SocketException.h"
+
+namespace platform {
+
+const char* SocketException::ClassName() const noexcept
+{
+    return "SocketException";
+}
+
+} // namespace platform

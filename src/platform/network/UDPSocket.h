@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/network/Datagram.h"
+#include "platform/network/DatagramReceiver.h"
+#include "platform/network/SocketCore.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+// A UDP socket on every local address, IPv4 and IPv6. Once bound, a thread of its own takes each
+// datagram from the system as it arrives; while datagrams wait, the socket raises DataAvailable
+// again and again, expecting each handler to Read one, and gives way to other events between rounds.
+class UDPSocket : public SocketCore {
+public:
+    UDPSocket();
+    ~UDPSocket() override;
+
+    static const ClassRecord& Record();
+    [[nodiscard]] const ClassRecord& classRecord() const override;
+
+    // Completes construction; a subclass's Constructor calls this one.
+    virtual void Constructor();
+    void Connect() override;
+    // Sends the bytes as one datagram to "address:port"; binds first if Connect has not run.
+    // Raises SocketException, and sends nothing, when the destination cannot be used.
+    void Write(std::string_view destination, std::string_view data);
+    // The next waiting datagram, or nil when none waits.
+    [[nodiscard]] Ref<Datagram> Read();
+
+private:
+    void ScheduleDataAvailable();
+    void RaiseDataAvailable();
+
+    int descriptor_ = -1;
+    int family_ = 0;
+    // Lives in the thread that made the socket: the receiving thread's notices run there.
+    QObject context_;
+    // Stopped before the descriptor closes and before context_ goes.
+    std::unique_ptr<DatagramReceiver> receiver_;
+    std::int32_t routerHops_ = 32;
+    bool sendToSelf_ = false;
+    bool dataAvailableScheduled_ = false;
+    // Set when a handler read nothing: the events wait for the next Read.
+    bool waitingForRead_ = false;
+    std::uint64_t datagramsRead_ = 0;
+};
+
+} // namespace platform

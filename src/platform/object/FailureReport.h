@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/object/ExceptionHelper.h"
+#include "platform/object/Object.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// One line on stderr naming the failure's class and message.
+ExceptionDescription WriteFailureLine(const std::exception_ptr& failure);
+
+// A failure that escaped an event handler: one line on stderr and, unless switched off, a
+// message to the operator. The application keeps running.
+void ReportFailedHandler(const std::exception_ptr& failure);
+
+// Raises an event on behalf of Qt. Whatever the handler throws is reported here; nothing
+// reaches Qt's event loop.
+void DispatchEvent(Object& object, int eventNumber);
+
+// How the operator is told, once there is a display; nothing is shown without one.
+using OperatorMessenger = std::function<void(const std::string& text)>;
+void SetOperatorMessenger(OperatorMessenger messenger);
+
+// Tests switch message boxes off and watch the reports.
+void SetOperatorMessagesEnabled(bool enabled);
+using FailureObserver = std::function<void(const std::string& className, const std::string& message)>;
+void SetFailureObserver(FailureObserver observer);
+
+} // namespace platform

@@ -1,0 +1,156 @@
+#include "platform/widgets/EditCommands.h"
+
+#include "platform/object/MainThread.h"
+#include "platform/object/Text.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool ClipboardHasText()
+{
+    return !QGuiApplication::clipboard()->text().isEmpty();
+}
+
+// A password field shows no text, so none of it may leave through the clipboard.
+bool CanCopyFrom(const QLineEdit& field)
+{
+    return field.hasSelectedText() && field.echoMode() == QLineEdit::Normal;
+}
+
+bool CanPerformOn(EditCommand command, const QLineEdit& field)
+{
+    switch (command) {
+    case EditCommand::Undo:
+        return field.isUndoAvailable() && !field.isReadOnly();
+    case EditCommand::Cut:
+        return CanCopyFrom(field) && !field.isReadOnly();
+    case EditCommand::Copy:
+        return CanCopyFrom(field);
+    case EditCommand::Paste:
+        return ClipboardHasText() && !field.isReadOnly();
+    case EditCommand::Clear:
+        return field.hasSelectedText() && !field.isReadOnly();
+    case EditCommand::SelectAll:
+        return field.selectionLength() < field.text().size();
+    }
+    return false;
+}
+
+void PerformOn(EditCommand command, QLineEdit& field)
+{
+    switch (command) {
+    case EditCommand::Undo:
+        field.undo();
+        break;
+    case EditCommand::Cut:
+        field.cut();
+        break;
+    case EditCommand::Copy:
+        field.copy();
+        break;
+    case EditCommand::Paste:
+        field.paste();
+        break;
+    case EditCommand::Clear:
+        field.del();
+        break;
+    case EditCommand::SelectAll:
+        field.selectAll();
+        break;
+    }
+}
+
+bool HasRows(const QAbstractItemView& view)
+{
+    return view.model() != nullptr && view.model()->rowCount(view.rootIndex()) > 0;
+}
+
+bool CanPerformOn(EditCommand command, const QAbstractItemView& view)
+{
+    switch (command) {
+    case EditCommand::Copy:
+        return view.selectionModel() != nullptr && view.selectionModel()->hasSelection();
+    case EditCommand::SelectAll:
+        return HasRows(view) && view.selectionMode() != QAbstractItemView::NoSelection &&
+               view.selectionMode() != QAbstractItemView::SingleSelection;
+    case EditCommand::Undo:
+    case EditCommand::Cut:
+    case EditCommand::Paste:
+    case EditCommand::Clear:
+        break;
+    }
+    return false;
+}
+
+// The selected rows' texts as lines, top to bottom, whatever order they were selected in.
+QString SelectedLines(const QAbstractItemView& view)
+{
+    QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    std::ranges::sort(selected, [](const QModelIndex& a, const QModelIndex& b) {
+        return std::pair(a.row(), a.column()) < std::pair(b.row(), b.column());
+    });
+    QStringList lines;
+    lines.reserve(selected.size());
+    for (const QModelIndex& index : selected)
+        lines.append(index.data(Qt::DisplayRole).toString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PerformOn(EditCommand command, QAbstractItemView& view)
+{
+    if (command == EditCommand::Copy)
+        QGuiApplication::clipboard()->setText(SelectedLines(view));
+    else if (command == EditCommand::SelectAll)
+        view.selectAll();
+}
+
+} // namespace
+
+bool CanPerform(EditCommand command, QWidget* focus)
+{
+    CheckMainThread();
+    if (const auto* field = qobject_cast<const QLineEdit*>(focus))
+        return CanPerformOn(command, *field);
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(focus))
+        return CanPerformOn(command, *view);
+    return false;
+}
+
+void Perform(EditCommand command, QWidget* focus)
+{
+    if (!CanPerform(command, focus))
+        return;
+    if (auto* field = qobject_cast<QLineEdit*>(focus))
+        PerformOn(command, *field);
+    else if (auto* view = qobject_cast<QAbstractItemView*>(focus))
+        PerformOn(command, *view);
+}
+
+std::optional<EditCommand> StandardEditCommand(std::string_view itemName)
+{
+    static constexpr std::pair<std::string_view, EditCommand> standard[] = {
+        {"EditUndo", EditCommand::Undo},
+        {"EditCut", EditCommand::Cut},
+        {"EditCopy", EditCommand::Copy},
+        {"EditPaste", EditCommand::Paste},
+        {"EditClear", EditCommand::Clear},
+        {"EditSelectAll", EditCommand::SelectAll},
+    };
+    for (const auto& [name, command] : standard) {
+        if (EqualsIgnoringCase(name, itemName))
+            return command;
+    }
+    return std::nullopt;
+}
+
+} // namespace platform

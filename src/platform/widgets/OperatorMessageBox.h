@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Shows a failure to the operator in a message box that does not block the run.
+void ShowOperatorMessageBox(const std::string& text);
+
+} // namespace platform

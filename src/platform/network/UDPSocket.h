@@ -34,6 +34,8 @@ public:
 
 private:
     void ScheduleDataAvailable();
+    // On the thread that made the socket: the failure report belongs to the event loop.
+    void ReportReceiveFailure(int error);
     void RaiseDataAvailable();
 
     int descriptor_ = -1;

@@ -365,6 +365,9 @@ protected:
 
 TEST_F(SocketReceiver, ThreadThatCannotStartFailsConnectAndLeaksNoDescriptor)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors beyond the one this test allows";
+#endif
     const std::size_t before = OpenDescriptors();
     {
         const OneMoreDescriptor limit;

@@ -1,4 +1,5 @@
 #include "LeakSuppressions.h"
+#include "ProcessStateReset.h"
 
 #include "platform/run/Application.h"
 #include "platform/run/QtRuntime.h"
@@ -69,3 +70,21 @@ TEST(ProgramRun, CtrlQInTheMainWindowEndsTheRunWithStatus0AndReleasesEverything)
 }
 
 } // namespace
+
+// The run makes its QApplication and, as the program does, never destroys it: a test that runs
+// the program again in this process needs the earlier one gone, as in a new process.
+class RunResetListener : public ProcessStateReset {
+public:
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        ProcessStateReset::OnTestEnd(test);
+        delete QCoreApplication::instance();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new RunResetListener);
+    return RUN_ALL_TESTS();
+}

@@ -90,6 +90,11 @@ void MainMenuBar::Untitled1()
         AppendToMenu(*this, EditMenuName, MakeItem(MenuItem::Record(), design));
 }
 
+void ReleaseMainMenuBar()
+{
+    MainMenuBar::_implicitInstance = nullptr;
+}
+
 } // namespace shell
 
 namespace accessor {

@@ -5,6 +5,8 @@
 # --armhf cross-builds them for ARMv7 hard-float and runs them under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/options.sh
+only_options "--sanitize --armhf" "$@"
 
 if [ "${1:-}" = "--armhf" ]; then
   dir=$(scripts/cross-build-armhf.sh)

@@ -16,8 +16,8 @@ constexpr double FrameworkInterfaceVersion = 2017.01;
 
 int main(platform::Runtime& runtime, int& argc, char** argv)
 {
-    // An exception that gets this far was never reported, or was reported and is still
-    // pending: the remaining steps are skipped.
+    // Failures outside _Main, and a report that itself failed, end the run here: the steps after
+    // them are skipped.
     try {
         runtime.RuntimeInit(argc, argv);
         runtime.RuntimePerformInitializers();

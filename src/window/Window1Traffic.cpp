@@ -41,7 +41,7 @@ void Window1::PushButton1_Action(const Ref<platform::PushButton>& /*sender*/)
     }
     const std::string bytes = DecimalBytes(frame);
 
-    // "address:port" as typed, read afresh from the two fields for the log line and again for the send.
+    // "address:port" as the two fields hold it, for the log line and for the send.
     const auto target = [this] {
         return Require(TextField1(), "The window has no TextField1.")->Text() + ":" +
                Require(TextField2(), "The window has no TextField2.")->Text();

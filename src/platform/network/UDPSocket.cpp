@@ -75,7 +75,7 @@ const ClassRecord& UDPSocket::classRecord() const
     return Record();
 }
 
-// The C++ constructor has already made the socket; nothing is left to complete.
+// Nothing to complete: Connect opens the descriptor.
 void UDPSocket::Constructor() {}
 
 void UDPSocket::Connect()

@@ -45,10 +45,10 @@ void QtRuntime::RuntimeSetInterfaceVersion(double version)
     }
 }
 
-// Every object this framework makes of its own accord is made from a class it names directly.
+// Every class record comes from the program's own initialisers.
 void QtRuntime::RuntimeInitExternalClasses() {}
 
-// Plug-ins are not supported: Qt is linked as usual.
+// The program has no plug-ins.
 void QtRuntime::InitPluginEntrypoints() {}
 
 void QtRuntime::RuntimeRegisterAppObject(const Ref<Object>& application)

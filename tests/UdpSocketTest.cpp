@@ -280,3 +280,16 @@ TEST_F(UdpSocketTest, AHostNameThatDoesNotResolveIsReportedOnceLookedUpAndTheWri
     }
     EXPECT_EQ(failures.size(), 1U);
 }
+
+// The look-up's answer finds the socket gone: nothing is sent, nothing is reported, nothing breaks.
+TEST_F(UdpSocketTest, ASocketDroppedWhileAHostNameIsLookedUpSendsNothing)
+{
+    QUdpSocket listener;
+    ASSERT_TRUE(Bind(listener, QHostAddress::Any));
+    socket->Write("localhost:" + std::to_string(listener.localPort()), "late");
+    socket.reset();
+
+    QTest::qWait(200);
+    EXPECT_FALSE(listener.hasPendingDatagrams());
+    EXPECT_TRUE(failures.empty());
+}

@@ -235,6 +235,30 @@ TEST_F(Window1Traffic, ANameServerThatNeverAnswersLeavesTheWindowWorkingAndFails
     EXPECT_EQ(failures.size(), 1U);
 }
 
+TEST_F(Window1Traffic, ClosingTheWindowWhileANameIsLookedUpEndsTheWaitingSendsQuietly)
+{
+    QUdpSocket nameServer;
+    const QHostAddress nameServerAddress = NameServer();
+    if (!nameServer.bind(nameServerAddress, 53, QUdpSocket::ShareAddress))
+        GTEST_SKIP() << "cannot stand in for the name server " << nameServerAddress.toString().toStdString() << " ("
+                     << nameServer.errorString().toStdString() << ")";
+    window->UDPSocket1()->SetLookupTimeLimit(std::chrono::milliseconds(100));
+    static int run = 0;
+    Target(QStringLiteral("closing-%1-%2.example").arg(QCoreApplication::applicationPid()).arg(++run),
+           QString::number(peer.localPort()));
+    PressReturn();
+    TargetPeer();
+    PressReturn();
+    const std::weak_ptr<UDPSocket> socket = window->UDPSocket1();
+
+    window->Widget()->close();
+    window.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.expired(); }, udptest::WaitMilliseconds));
+    QTest::qWait(300);
+    EXPECT_FALSE(peer.hasPendingDatagrams());
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(Window1Traffic, AFrameToAHostNameGoesOutBeforeTheFramesPressedAfterIt)
 {
     QUdpSocket device;

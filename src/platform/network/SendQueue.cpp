@@ -20,13 +20,6 @@ SendQueue::SendQueue(Sender send)
     QObject::connect(&deadline_, &QTimer::timeout, [this] { SendWhatIsReady(); });
 }
 
-SendQueue::~SendQueue()
-{
-    for (const Waiting& waiting : waiting_)
-        if (waiting.lookupId >= 0 && !waiting.answer)
-            QHostInfo::abortHostLookup(waiting.lookupId);
-}
-
 void SendQueue::SetTimeLimit(std::chrono::milliseconds limit)
 {
     timeLimit_ = limit;
@@ -74,7 +67,8 @@ void SendQueue::SendWhatIsReady()
                 deadline_.start(std::chrono::ceil<std::chrono::milliseconds>(left));
                 return;
             }
-            QHostInfo::abortHostLookup(front.lookupId);
+            // The look-up runs on, and its answer finds nothing waiting: Qt would keep the
+            // callback of an aborted look-up for good.
         }
         Waiting ready = std::move(front);
         waiting_.pop_front();

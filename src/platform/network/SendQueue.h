@@ -22,9 +22,6 @@ public:
     using Sender = std::function<void(const Destination& target, std::string_view text, std::string_view data)>;
 
     explicit SendQueue(Sender send);
-    ~SendQueue();
-    SendQueue(const SendQueue&) = delete;
-    SendQueue& operator=(const SendQueue&) = delete;
 
     void SetTimeLimit(std::chrono::milliseconds limit);
     // Sends at once when nothing waits and no look-up is needed, raising SocketException if that
@@ -50,7 +47,7 @@ private:
     std::chrono::milliseconds timeLimit_{5000};
     std::deque<Waiting> waiting_;
     // Fires at the first waiting look-up's deadline. Look-up answers are delivered to it too, so
-    // none arrives once the queue is gone.
+    // none arrives once the queue is gone; Qt frees each callback as its answer comes.
     QTimer deadline_;
 };
 

@@ -186,20 +186,35 @@ QHostAddress NameServer()
     return address;
 }
 
+// Stands in for the name server: reads every query and answers none.
+class Window1SilentNameServer : public Window1Traffic {
+protected:
+    void SetUp() override
+    {
+        Window1Traffic::SetUp();
+        const QHostAddress address = NameServer();
+        if (!nameServer.bind(address, 53, QUdpSocket::ShareAddress))
+            GTEST_SKIP() << "cannot stand in for the name server " << address.toString().toStdString() << " ("
+                         << nameServer.errorString().toStdString()
+                         << "); scripts/in-test-network.sh gives it an address on loopback";
+    }
+
+    // Qt keeps look-up answers for a while: every look-up asks for a name of its own.
+    static QString UnansweredName()
+    {
+        static int names = 0;
+        return QStringLiteral("silent-%1-%2.example").arg(QCoreApplication::applicationPid()).arg(++names);
+    }
+
+    QUdpSocket nameServer;
+};
+
 } // namespace
 
-TEST_F(Window1Traffic, ANameServerThatNeverAnswersLeavesTheWindowWorkingAndFailsThePressAfterTheTimeLimit)
+TEST_F(Window1SilentNameServer, TheWindowKeepsWorkingAndThePressFailsAfterTheTimeLimitAndThePressesAfterItFollow)
 {
-    QUdpSocket nameServer;
-    const QHostAddress nameServerAddress = NameServer();
-    if (!nameServer.bind(nameServerAddress, 53, QUdpSocket::ShareAddress))
-        GTEST_SKIP() << "cannot stand in for the name server " << nameServerAddress.toString().toStdString()
-                     << " (" << nameServer.errorString().toStdString()
-                     << "); scripts/in-test-network.sh gives it an address on loopback";
     window->UDPSocket1()->SetLookupTimeLimit(std::chrono::milliseconds(300));
-    // Qt keeps look-up answers for a while: every run asks for a name of its own.
-    static int run = 0;
-    const QString name = QStringLiteral("silent-%1-%2.example").arg(QCoreApplication::applicationPid()).arg(++run);
+    const QString name = UnansweredName();
     const QString port = QString::number(peer.localPort());
 
     Target(name, port);
@@ -235,17 +250,10 @@ TEST_F(Window1Traffic, ANameServerThatNeverAnswersLeavesTheWindowWorkingAndFails
     EXPECT_EQ(failures.size(), 1U);
 }
 
-TEST_F(Window1Traffic, ClosingTheWindowWhileANameIsLookedUpEndsTheWaitingSendsQuietly)
+TEST_F(Window1SilentNameServer, ClosingTheWindowWhileANameIsLookedUpEndsTheWaitingSendsQuietly)
 {
-    QUdpSocket nameServer;
-    const QHostAddress nameServerAddress = NameServer();
-    if (!nameServer.bind(nameServerAddress, 53, QUdpSocket::ShareAddress))
-        GTEST_SKIP() << "cannot stand in for the name server " << nameServerAddress.toString().toStdString() << " ("
-                     << nameServer.errorString().toStdString() << ")";
     window->UDPSocket1()->SetLookupTimeLimit(std::chrono::milliseconds(100));
-    static int run = 0;
-    Target(QStringLiteral("closing-%1-%2.example").arg(QCoreApplication::applicationPid()).arg(++run),
-           QString::number(peer.localPort()));
+    Target(UnansweredName(), QString::number(peer.localPort()));
     PressReturn();
     TargetPeer();
     PressReturn();

@@ -35,6 +35,11 @@ constexpr const char* BadIPv6 = "is not a valid IPv6 address";
 constexpr const char* NoHost = "names no host to send to";
 constexpr const char* BadName = "is not a valid host name";
 
+// Labels of 63, 63, 63 and 61 letters: the longest name a name server can be asked for.
+const std::string LongestName = std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." +
+                                std::string(61, 'd');
+const std::string LongestNameAndDot = LongestName + ".";
+
 const DestinationCase destinationCases[] = {
     {"ipv4", "127.0.0.1:5000", "127.0.0.1", 5000, nullptr},
     {"ipv4_highest", "255.255.255.254:9", "255.255.255.254", 9, nullptr},
@@ -53,6 +58,8 @@ const DestinationCase destinationCases[] = {
      nullptr},
     {"international_host_name", "b\u00FCcher.example:7", "xn--bcher-kva.example", 7, nullptr},
     {"host_name_with_digits", "1e100.example:7", "1e100.example", 7, nullptr},
+    {"host_name_of_253_characters", LongestName + ":7", LongestName.c_str(), 7, nullptr},
+    {"host_name_of_253_characters_and_the_final_dot", LongestNameAndDot + ":7", LongestNameAndDot.c_str(), 7, nullptr},
     // Arabic-Indic digits stay letters of a name; nothing reads them as 127.0.0.1.
     {"arabic_indic_digits_are_a_name", "\u0661\u0662\u0667.\u0660.\u0660.\u0661:7",
      "xn--9hbcp.xn--8hb.xn--8hb.xn--9hb", 7, nullptr},
@@ -101,6 +108,7 @@ const DestinationCase destinationCases[] = {
     {"host_name_with_an_empty_label", "a..example:7", nullptr, 0, BadName},
     {"host_name_label_of_64_letters", std::string(64, 'a') + ".example:7", nullptr, 0, BadName},
     {"host_name_starting_with_a_hyphen", "-a.example:7", nullptr, 0, BadName},
+    {"host_name_of_254_characters", "a" + LongestName + ":7", nullptr, 0, BadName},
     {"full_width_colons", "\uFF1A\uFF1A\uFF11:5000", nullptr, 0, BadName},
     {"ipv6_alone_without_port", "::1", nullptr, 0, BadIPv6},
     {"ipv6_two_double_colons", "1::2::3:5000", nullptr, 0, BadIPv6},

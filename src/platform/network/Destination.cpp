@@ -9,6 +9,9 @@ namespace platform {
 
 namespace {
 
+// What a name server can be asked for, without the final dot.
+constexpr qsizetype MaxHostNameLength = 253;
+
 [[noreturn]] void Reject(std::string_view text, const std::string& reason)
 {
     throw CannotSendTo(text, reason);
@@ -80,7 +83,8 @@ Destination Locate(std::string_view text, const QString& host)
         Reject(text, "the address " + Quoted(host) +
                          " is not a valid IPv4 address (four decimal numbers from 0 to 255, written with the digits "
                          "0 to 9 and without leading zeros)");
-    if (destination.hostName.isEmpty())
+    const QString& name = destination.hostName;
+    if (name.isEmpty() || name.size() - (name.endsWith(u'.') ? 1 : 0) > MaxHostNameLength)
         Reject(text, "the host name " + Quoted(host) + " is not a valid host name");
     return destination;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command in a new, private network namespace: loopback up and 10.10.0.3 added to it, so
-# the window's default target is a local address and no datagram leaves this machine.
+# the window's default target is a local address and no datagram leaves this machine. Host names
+# are looked up from the name server on its loopback that test-network-resolv.conf names.
 set -euo pipefail
 
 # The namespace comes with a user namespace of our own; where those are off, unshare's bare error
@@ -24,4 +25,6 @@ if ! failure=$(unshare -rn true 2>&1); then
   } >&2
   exit 1
 fi
-exec unshare -rn bash -c 'ip link set lo up && ip addr add 10.10.0.3/32 dev lo && exec "$@"' in-test-network "$@"
+resolv="$(cd "$(dirname "$0")" && pwd)/test-network-resolv.conf"
+exec unshare -rnm bash -c 'ip link set lo up && ip addr add 10.10.0.3/32 dev lo &&
+  { [ ! -e /etc/resolv.conf ] || mount --bind "$0" /etc/resolv.conf; } && exec "$@"' "$resolv" "$@"

@@ -223,7 +223,6 @@ const WriteCase writeCases[] = {
     {"port_70000", "127.0.0.1:70000", 0, "is not a whole number from 1 to 65535"},
     {"port_that_would_wrap_to_the_listener", "127.0.0.1:{port+65536}", 0, "is not a whole number from 1 to 65535"},
     {"unspecified_address", "0.0.0.0:{port}", 0, "names no host to send to"},
-    {"host_name_that_does_not_resolve", "no-such-host.invalid:{port}", 0, "cannot be resolved"},
 };
 
 class WriteDestination : public SocketTest, public testing::WithParamInterface<WriteCase> {};
@@ -269,3 +268,47 @@ TEST_P(WriteDestination, DeliversOrRaisesAndSendsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Texts, WriteDestination, testing::ValuesIn(writeCases),
                          [](const testing::TestParamInfo<WriteCase>& test) { return test.param.name; });
+
+// A host name's look-up answers later; the writes after it wait for it and keep their order.
+TEST_F(UdpSocketTest, AHostNameThatDoesNotResolveIsReportedOnceLookedUpAndTheWritesAfterItFollow)
+{
+    QUdpSocket listener;
+    ASSERT_TRUE(Bind(listener, QHostAddress::Any));
+    const std::string port = std::to_string(listener.localPort());
+    socket->Write("no-such-host.invalid:" + port, "first");
+    socket->Write("127.0.0.1:" + port, "second");
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(listener.hasPendingDatagrams());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.empty(); }, WaitMilliseconds));
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_NE(failures[0].find("SocketException: Cannot send to \"no-such-host.invalid:" + port + "\""),
+              std::string::npos)
+        << failures[0];
+    EXPECT_NE(failures[0].find("cannot be resolved"), std::string::npos) << failures[0];
+    const std::optional<QNetworkDatagram> received = Receive(listener);
+    ASSERT_TRUE(received) << listener.errorString().toStdString();
+    EXPECT_EQ(received->data(), "second");
+
+    socket->Write("localhost:" + port, "third");
+    socket->Write("127.0.0.1:" + port, "fourth");
+    for (const char* expected : {"third", "fourth"}) {
+        const std::optional<QNetworkDatagram> next = Receive(listener);
+        ASSERT_TRUE(next) << expected << ": " << listener.errorString().toStdString();
+        EXPECT_EQ(next->data(), expected);
+    }
+    EXPECT_EQ(failures.size(), 1U);
+}
+
+// The look-up's answer finds the socket gone: nothing is sent, nothing is reported, nothing breaks.
+TEST_F(UdpSocketTest, ASocketDroppedWhileAHostNameIsLookedUpSendsNothing)
+{
+    QUdpSocket listener;
+    ASSERT_TRUE(Bind(listener, QHostAddress::Any));
+    socket->Write("localhost:" + std::to_string(listener.localPort()), "late");
+    socket.reset();
+
+    QTest::qWait(200);
+    EXPECT_FALSE(listener.hasPendingDatagrams());
+    EXPECT_TRUE(failures.empty());
+}

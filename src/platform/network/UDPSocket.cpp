@@ -120,14 +120,22 @@ void UDPSocket::Connect()
 
 void UDPSocket::Write(std::string_view destination, std::string_view data)
 {
-    const Destination target = Destination::Parse(destination);
+    Destination target = Destination::Parse(destination);
     if (!IsConnected())
         Connect();
+    sends_.Add(std::move(target), destination, data);
+}
+
+void UDPSocket::SetLookupTimeLimit(std::chrono::milliseconds limit)
+{
+    sends_.SetTimeLimit(limit);
+}
+
+void UDPSocket::SendTo(const Destination& target, std::string_view destination, std::string_view data)
+{
     sockaddr_in6 address{};
     const socklen_t length = ToSocketAddress(target.address, target.port, family_, address);
-    const auto fail = [&](int error) {
-        throw SocketException("Cannot send to \"" + std::string(destination) + "\": " + Reason(error) + ".");
-    };
+    const auto fail = [&](int error) { throw CannotSendTo(destination, Reason(error)); };
     if (length == 0)
         fail(EAFNOSUPPORT);
     // The receiving thread only reads: sending on the same descriptor from here is safe, and the

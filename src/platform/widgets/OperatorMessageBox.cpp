@@ -4,8 +4,11 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -15,15 +18,18 @@ constexpr int LineCharacters = 80;
 constexpr qsizetype HeadLines = 4;
 constexpr qsizetype TailLines = 3;
 
-// Qt breaks the text into lines of about 80 characters, inside a word where it has to; of a long
-// text the box shows the first and last lines with "…" between them, and stderr keeps it whole.
-QString ShownText(const QString& text, const QFont& font)
+// Qt breaks the text into lines of about 80 characters, narrower on a small screen, inside a word
+// where it has to; of a long text the box shows the first and last lines with "…" between them.
+// stderr keeps the whole text.
+QString ShownText(const QString& text, const QFont& font, const QScreen& screen)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    const qreal width = QFontMetrics(font).averageCharWidth() * LineCharacters;
+    // A third of the screen leaves the box room for its icon and margins without wrapping again.
+    const int width = std::min(QFontMetrics(font).averageCharWidth() * LineCharacters,
+                               screen.availableGeometry().width() / 3);
     QStringList lines;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -55,7 +61,7 @@ void ShowOperatorMessageBox(const std::string& text)
     box->setWindowModality(Qt::NonModal);
     // Whatever the operator typed shows as typed, never as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(ShownText(QString::fromStdString(text), box->font()));
+    box->setText(ShownText(QString::fromStdString(text), box->font(), *box->screen()));
     box->show();
 }
 

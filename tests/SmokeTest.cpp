@@ -8,29 +8,46 @@
 
 namespace {
 
-QString Program()
+QString ProgramPath()
 {
     return QStringLiteral(VELKANTOR_DEBUGGER_PATH);
 }
 
-// The real program, started as an operator would, on the offscreen platform.
-TEST(Program, StartsAndKeepsRunningUntilQuit)
-{
-    const QString program = Program();
-    if (!QFileInfo::exists(program))
-        GTEST_SKIP() << "not built: " << program.toStdString();
+const QStringList Offscreen{"-platform", "offscreen"};
 
+// A start-up that fails or crashes ends the process at once; a healthy one waits for the operator.
+void ExpectKeepsRunning(const QStringList& arguments)
+{
     QProcess process;
-    process.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    process.start(ProgramPath(), arguments);
     ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
 
-    // A start-up that fails or crashes ends the process at once; a healthy one waits for the operator.
     const bool ended = process.waitForFinished(1000);
     EXPECT_FALSE(ended) << "exit status " << process.exitCode() << ": "
                         << process.readAllStandardError().toStdString();
 
     process.kill();
     process.waitForFinished();
+}
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(ProgramPath()))
+            GTEST_SKIP() << "not built: " << ProgramPath().toStdString();
+    }
+};
+
+// The real program, started as an operator would, on the offscreen platform.
+TEST_F(Program, StartsAndKeepsRunningUntilQuit)
+{
+    ExpectKeepsRunning(Offscreen);
+}
+
+TEST_F(Program, QtsOwnOptionsKeepWorking)
+{
+    ExpectKeepsRunning(Offscreen + QStringList{"-style", "fusion", "-reverse"});
 }
 
 struct RunCase {
@@ -50,13 +67,11 @@ void PrintTo(const RunCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class ProgramRun : public testing::TestWithParam<RunCase> {};
+class ProgramRun : public Program, public testing::WithParamInterface<RunCase> {};
 
 TEST_P(ProgramRun, EndsWithItsStatusAndOneClearLine)
 {
     const RunCase& row = GetParam();
-    if (!QFileInfo::exists(Program()))
-        GTEST_SKIP() << "not built: " << Program().toStdString();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(variable);
@@ -65,7 +80,7 @@ TEST_P(ProgramRun, EndsWithItsStatusAndOneClearLine)
     QProcess process;
     process.setProcessEnvironment(environment);
 
-    process.start(Program(), row.arguments);
+    process.start(ProgramPath(), row.arguments);
     ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
     const bool ended = process.waitForFinished(20000);
     if (!ended)
@@ -87,7 +102,6 @@ TEST_P(ProgramRun, EndsWithItsStatusAndOneClearLine)
     }
 }
 
-const QStringList Offscreen{"-platform", "offscreen"};
 const char* const CannotOpenTheDisplay = "Velkantor Debugger: cannot open the display: ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,27 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"PlatformOptionThatDoesNotExist", {"-platform", "bogus"}, nullptr, 1, "", CannotOpenTheDisplay}),
     [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
-TEST(Program, QtsOwnOptionsKeepWorking)
-{
-    if (!QFileInfo::exists(Program()))
-        GTEST_SKIP() << "not built: " << Program().toStdString();
-    QProcess process;
-    process.start(Program(), Offscreen + QStringList{"-style", "fusion", "-reverse"});
-    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
-
-    const bool ended = process.waitForFinished(1000);
-    EXPECT_FALSE(ended) << "exit status " << process.exitCode() << ": "
-                        << process.readAllStandardError().toStdString();
-
-    process.kill();
-    process.waitForFinished();
-}
-
 // Another X client destroys the main window: the run ends as when the operator closes it.
-TEST(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
+TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
 {
-    if (!QFileInfo::exists(Program()))
-        GTEST_SKIP() << "not built: " << Program().toStdString();
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
         GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): this test needs a real X server";
@@ -156,7 +152,7 @@ TEST(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
     environment.insert("QT_QPA_PLATFORM", "xcb");
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(Program(), {});
+    process.start(ProgramPath(), {});
     ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
 
     bool destroyed = false;

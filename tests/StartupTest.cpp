@@ -84,7 +84,21 @@ void PrintTo(const RunCase& row, std::ostream* out)
 
 class RunTest : public testing::TestWithParam<RunCase> {
 protected:
-    void SetUp() override { (void)TestWindow1::Record(); }
+    // Each row starts with nothing registered and leaves nothing: a scripted run's finalisers
+    // release nothing.
+    void SetUp() override
+    {
+        (void)TestWindow1::Record();
+        Release();
+    }
+    void TearDown() override { Release(); }
+
+    static void Release()
+    {
+        ReleaseOpenWindows();
+        RuntimeRegisterAppObject(nullptr);
+        TestWindow1::failOpen = false;
+    }
 };
 
 TEST_P(RunTest, RunsTheStepsInOrderAndEndsWithTheExpectedStatus)

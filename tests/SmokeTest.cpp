@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,15 @@ TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
+#ifdef __SANITIZE_ADDRESS__
+    // D-Bus and fontconfig, which the X platform loads, keep memory to the end of the process; the
+    // leak checker would turn that into status 1.
+    QTemporaryFile suppressions;
+    ASSERT_TRUE(suppressions.open());
+    suppressions.write("leak:libdbus-1\nleak:libfontconfig\n");
+    suppressions.flush();
+    environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions.fileName());
+#endif
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(ProgramPath(), {});

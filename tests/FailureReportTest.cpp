@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportLineCase{"ZeroByte", std::string("a\0b", 3), "a\\x00b"},
         ReportLineCase{"Delete", "a\x7F", "a\\x7F"},
         ReportLineCase{"NextLineControl", "a\xC2\x85z", "a\\u0085z"},
-        ReportLineCase{"BytesAbove127StayAsTheyAre", "Gr\xC3\xBC\xC3\x9F\x65 \xC2\xA0\xFF\xC2", "Gr\xC3\xBC\xC3\x9F\x65 \xC2\xA0\xFF\xC2"},
+        ReportLineCase{"BytesAbove127StayAsTheyAre", "Gr\xC3\xBC\xC3\x9F\x65 \xC2\xA0\xFF\xC2",
+                       "Gr\xC3\xBC\xC3\x9F\x65 \xC2\xA0\xFF\xC2"},
         ReportLineCase{"BackslashStays", "C:\\n", "C:\\n"},
         ReportLineCase{"LongestFieldWithALineBreak", LongField + "\n" + LongField, LongField + "\\n" + LongField}),
     [](const testing::TestParamInfo<ReportLineCase>& param) { return std::string(param.param.name); });

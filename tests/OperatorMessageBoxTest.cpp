@@ -86,7 +86,8 @@ TEST_F(OperatorMessageBox, ShowsAShortMessageAsItIsAndNeverAsMarkup)
     ExpectFits(*box);
 }
 
-const std::string LongestField = "SocketException: Cannot send to \"" + std::string(32767, 'a') + ":1001\": not an address.";
+const std::string LongestField =
+    "SocketException: Cannot send to \"" + std::string(32767, 'a') + ":1001\": not an address.";
 
 TEST_F(OperatorMessageBox, EachMessageGetsABoxItFits)
 {

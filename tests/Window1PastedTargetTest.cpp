@@ -14,31 +14,39 @@ using namespace platform;
 
 namespace {
 
+class Window1PastedTarget : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        QApplication::clipboard()->clear();
+        SetFailureObserver({});
+        RuntimeRegisterAppObject(nullptr);
+    }
+};
+
 // The operator pastes an address that ends in a line break, as copied from a terminal, with more
 // text on the next line; the frame cannot go out.
-TEST(Window1PastedTarget, IsRefusedOnOneStderrLineAndItsLogRowIsOneLine)
+TEST_F(Window1PastedTarget, IsRefusedOnOneStderrLineAndItsLogRowIsOneLine)
 {
     QUdpSocket peer;
     ASSERT_TRUE(udptest::Bind(peer, QHostAddress::LocalHost));
     std::vector<std::string> failures;
     SetFailureObserver([&](const std::string& className, const std::string&) { failures.push_back(className); });
     const Ref<Window1> window = OpenWindow1();
-    auto* address = window->Widget()->findChild<QLineEdit*>("TextField1");
-    auto* port = window->Widget()->findChild<QLineEdit*>("TextField2");
-    ASSERT_TRUE(address && port);
+    auto* addressField = window->Widget()->findChild<QLineEdit*>("TextField1");
+    auto* portField = window->Widget()->findChild<QLineEdit*>("TextField2");
+    ASSERT_TRUE(addressField && portField);
     QApplication::clipboard()->setText("127.0.0.1\n" + QString::number(peer.localPort()) + "\n");
-    address->selectAll();
-    address->paste();
-    port->setText(QString::number(peer.localPort()));
+    addressField->selectAll();
+    addressField->paste();
+    portField->setText(QString::number(peer.localPort()));
 
     testing::internal::CaptureStderr();
-    QTest::keyClick(address, Qt::Key_Return);
+    QTest::keyClick(addressField, Qt::Key_Return);
     const std::string written = testing::internal::GetCapturedStderr();
-    QApplication::clipboard()->clear();
-    SetFailureObserver({});
-    RuntimeRegisterAppObject(nullptr);
 
-    const std::string target = "127.0.0.1 " + std::to_string(peer.localPort()) + " :" + std::to_string(peer.localPort());
+    const std::string port = std::to_string(peer.localPort());
+    const std::string target = "127.0.0.1 " + port + " :" + port;
     ASSERT_EQ(window->Listbox1()->ListCount(), 1U);
     const std::string row = window->Listbox1()->List(0);
     EXPECT_TRUE(row.starts_with("<-- " + target + " - 254 0 125")) << row;

@@ -304,6 +304,91 @@ INSTANTIATE_TEST_SUITE_P(Window, StoredWindowProperties, testing::Bool(), [](con
     return std::string(row.param ? "SetBeforeConstructor" : "SetAfterConstructor");
 });
 
+// One property set on its own after the constructor, as a running program sets it.
+struct SingleSetCase {
+    std::string name;
+    const ClassRecord* record;
+    std::string property;
+    PropertyValue value;
+    std::function<void(QWidget&)> expectWidget;
+};
+
+void PrintTo(const SingleSetCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PropertySetAlone : public testing::TestWithParam<SingleSetCase> {};
+
+TEST_P(PropertySetAlone, ReachesTheWidgetAtOnce)
+{
+    const SingleSetCase& row = GetParam();
+    const Ref<TestWindow> window = OpenTestWindow();
+    const auto control = RuntimeCheckCast<RectControl>(window->New(*row.record));
+    control->Constructor();
+
+    row.record->FindProperty(row.property)->set(*control, row.value);
+
+    row.expectWidget(*control->Widget());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, PropertySetAlone,
+    testing::Values(
+        SingleSetCase{"Left", &PopupMenu::Record(), "Left", 33,
+                      [](QWidget& widget) { EXPECT_EQ(widget.geometry().left(), 33); }},
+        SingleSetCase{"Bold", &PopupMenu::Record(), "Bold", true,
+                      [](QWidget& widget) { EXPECT_TRUE(widget.font().bold()); }},
+        SingleSetCase{"LabelText", &Label::Record(), "Text", std::string("Byte 3"),
+                      [](QWidget& widget) { EXPECT_EQ(dynamic_cast<QLabel&>(widget).text(), "Byte 3"); }},
+        SingleSetCase{"TextColor", &Label::Record(), "TextColor", 0x00123456U,
+                      [](QWidget& widget) {
+                          EXPECT_EQ(widget.palette().color(QPalette::WindowText), QColor(0x12, 0x34, 0x56));
+                      }},
+        SingleSetCase{"Caption", &PushButton::Record(), "Caption", std::string("Send"),
+                      [](QWidget& widget) { EXPECT_EQ(dynamic_cast<QPushButton&>(widget).text(), "Send"); }},
+        SingleSetCase{"BackColor", &TextField::Record(), "BackColor", 0x00FFEEDDU,
+                      [](QWidget& widget) {
+                          EXPECT_EQ(widget.palette().color(QPalette::Base), QColor(0xFF, 0xEE, 0xDD));
+                      }}),
+    [](const auto& row) { return row.param.name; });
+
+TEST(StoredProperties, WindowPropertySetAloneReachesTheWindowAtOnce)
+{
+    const Ref<TestWindow> window = OpenTestWindow(DesignedWindowList());
+
+    Window::Record().FindProperty("Title")->set(*window, std::string("Renamed"));
+    Window::Record().FindProperty("Width")->set(*window, std::int32_t{640});
+
+    EXPECT_EQ(window->Widget()->windowTitle(), "Renamed");
+    EXPECT_EQ(window->ContentArea()->width(), 640);
+}
+
+TEST(StoredProperties, ListThatFailsHalfwayShowsWhatItAppliedAndLaterChangesShowAtOnce)
+{
+    const Ref<TestWindow> window = OpenTestWindow();
+    const auto label = RuntimeCheckCast<Label>(window->New(Label::Record()));
+    label->Constructor();
+    const std::string list = PropertyListWriter()
+                                 .Integer("Left", 30)
+                                 .String("Text", "Half")
+                                 .Color("TextColor", 0x00123456U)
+                                 .Integer("NoSuchProperty", 1)
+                                 .Integer("Top", 40)
+                                 .Take();
+
+    EXPECT_THROW(_SetProperties(label, list), PropertyListException);
+
+    auto& widget = dynamic_cast<QLabel&>(*label->Widget());
+    EXPECT_EQ(widget.geometry().topLeft(), QPoint(30, 0));
+    EXPECT_EQ(widget.text(), "Half");
+    EXPECT_EQ(widget.palette().color(QPalette::WindowText), QColor(0x12, 0x34, 0x56));
+    label->SetText("Later");
+    EXPECT_EQ(widget.text(), "Later");
+    Label::Record().FindProperty("Top")->set(*label, std::int32_t{50});
+    EXPECT_EQ(widget.geometry().top(), 50);
+}
+
 TEST(StoredNames, DifferingOnlyInCaseFindTheDeclaredProperty)
 {
     EXPECT_EQ(Label::Record().FindProperty("Multiline")->name, "MultiLine");

@@ -1,6 +1,8 @@
 #include "platform/object/PropertyList.h"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace platform {
 
@@ -111,6 +113,27 @@ private:
     std::string name_;
 };
 
+// An object whose stored list is being applied, with the refresh it is owed once the list is done.
+struct ListInProgress {
+    const Object* object;
+    std::function<void()> refresh;
+};
+
+// Innermost last.
+std::vector<ListInProgress>& ListsInProgress()
+{
+    static std::vector<ListInProgress> lists;
+    return lists;
+}
+
+void FinishList()
+{
+    const std::function<void()> refresh = std::move(ListsInProgress().back().refresh);
+    ListsInProgress().pop_back();
+    if (refresh)
+        refresh();
+}
+
 } // namespace
 
 void _SetProperties(const Ref<Object>& object, std::string_view list)
@@ -118,10 +141,30 @@ void _SetProperties(const Ref<Object>& object, std::string_view list)
     if (!object)
         throw NilObjectException("Stored properties were applied to a nil object.");
     ListReader reader(*object, list);
-    while (!reader.AtEnd()) {
-        const auto [property, value] = reader.Next();
-        property->set(*object, value);
+    // Each setter's refresh would redo the whole widget; one at the end shows every entry.
+    ListsInProgress().push_back({object.get(), {}});
+    try {
+        while (!reader.AtEnd()) {
+            const auto [property, value] = reader.Next();
+            property->set(*object, value);
+        }
+    } catch (...) {
+        // The entries applied before the failure stay applied, and shown.
+        FinishList();
+        throw;
     }
+    FinishList();
+}
+
+void RefreshAfterPropertyChange(const Object& object, const std::function<void()>& refresh)
+{
+    auto& lists = ListsInProgress();
+    const auto applying = std::find_if(lists.rbegin(), lists.rend(),
+                                       [&object](const ListInProgress& list) { return list.object == &object; });
+    if (applying == lists.rend())
+        refresh();
+    else if (!applying->refresh)
+        applying->refresh = refresh;
 }
 
 void PropertyListWriter::Name(std::string_view name)

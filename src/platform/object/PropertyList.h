@@ -3,6 +3,7 @@
 #include "platform/object/ClassRecord.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,14 @@ namespace platform {
 // Applies a stored property list to an object: a run of entries, each a property name, one
 // space and the value encoded as the property's declared type dictates. Entries are applied as
 // they are read; an entry that cannot be read raises PropertyListException naming it and its
-// offset, and nothing after it is applied.
+// offset, and nothing after it is applied. The object's widgets are brought up to date once, after
+// the last entry applied.
 void _SetProperties(const Ref<Object>& object, std::string_view list);
+
+// Runs `refresh`, which brings the object's widgets in line with all of its fields, after one of
+// its properties changed: at once, or, while a stored list is applied to the object, once when
+// the list is done.
+void RefreshAfterPropertyChange(const Object& object, const std::function<void()>& refresh);
 
 // Builds a stored property list entry by entry, in the encoding _SetProperties reads.
 class PropertyListWriter {

@@ -36,7 +36,7 @@ void Label::SetText(const std::string& text)
 {
     CheckMainThread();
     text_ = text;
-    UpdateWidget();
+    UpdateAfterPropertyChange(*this, &Label::UpdateWidget);
 }
 
 QWidget* Label::MakeWidget(QWidget& contentArea)

@@ -70,7 +70,7 @@ void PushButton::SetCaption(const std::string& caption)
 {
     CheckMainThread();
     caption_ = caption;
-    UpdateWidget();
+    UpdateAfterPropertyChange(*this, &PushButton::UpdateWidget);
 }
 
 QWidget* PushButton::MakeWidget(QWidget& contentArea)

@@ -2,6 +2,7 @@
 
 #include "platform/object/ClassRecord.h"
 #include "platform/object/MainThread.h"
+#include "platform/widgets/UIProperty.h"
 
 #include <Qt>
 
@@ -43,7 +44,7 @@ template <class C>
                                 CheckMainThread();
                                 auto& target = dynamic_cast<C&>(object);
                                 (target.*style).*field = std::get<T>(value);
-                                (target.*update)();
+                                UpdateAfterPropertyChange(target, update);
                             },
                             [style, field](const Object& object) {
                                 return PropertyValue((dynamic_cast<const C&>(object).*style).*field);

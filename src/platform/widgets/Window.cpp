@@ -197,21 +197,21 @@ void Window::SetWidth(std::int32_t width)
 {
     CheckMainThread();
     width_ = width;
-    UpdateWidget();
+    UpdateAfterPropertyChange(*this, &Window::UpdateWidget);
 }
 
 void Window::SetHeight(std::int32_t height)
 {
     CheckMainThread();
     height_ = height;
-    UpdateWidget();
+    UpdateAfterPropertyChange(*this, &Window::UpdateWidget);
 }
 
 void Window::SetTitle(const std::string& title)
 {
     CheckMainThread();
     title_ = title;
-    UpdateWidget();
+    UpdateAfterPropertyChange(*this, &Window::UpdateWidget);
 }
 
 void Window::SetMenuBar(const Ref<platform::MenuBar>& menuBar)

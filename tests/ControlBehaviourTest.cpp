@@ -212,6 +212,27 @@ TEST_F(PopupMenuRows, ChangeIsRaisedForEverySelectionChangeOnceHooked)
     EXPECT_EQ(window->events, (std::vector<std::string>{"Change 9", "Change 11", "Change -1"}));
 }
 
+TEST_F(PopupMenuRows, LaterRowsFollowTheOthersAndRowsOfAnEmptiedMenuSelectTheirFirst)
+{
+    popup->SetListIndex(200);
+    HookChange(*window, popup);
+
+    popup->AddRow("256");
+    popup->AddRow("257");
+    ASSERT_EQ(popup->RowCount(), 258);
+    EXPECT_EQ(popup->List(255), "255");
+    EXPECT_EQ(popup->List(257), "257");
+    EXPECT_EQ(popup->ListIndex(), 200);
+
+    popup->DeleteAllRows();
+    popup->AddRow("first");
+    popup->AddRow("second");
+    ASSERT_EQ(popup->RowCount(), 2);
+    EXPECT_EQ(comboBox->currentText(), "first");
+    EXPECT_EQ(popup->List(1), "second");
+    EXPECT_EQ(window->events, (std::vector<std::string>{"Change -1", "Change 0"}));
+}
+
 TEST_F(PopupMenuRows, OperatorsChoiceIsTheListIndex)
 {
     QTest::keyClick(comboBox, Qt::Key_Down);

@@ -18,8 +18,10 @@ void AppendRows(QComboBox& comboBox, std::vector<std::string>& rows)
     texts.reserve(static_cast<qsizetype>(rows.size()));
     for (const std::string& row : rows)
         texts.append(QString::fromStdString(row));
-    comboBox.addItems(texts);
+    // No longer pending once they are on their way: the Change event they may raise can ask for
+    // the rows again.
     rows.clear();
+    comboBox.addItems(texts);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <QStringListModel>
 #include <QTimer>
 
 namespace platform {
@@ -21,7 +22,13 @@ void AppendRows(QComboBox& comboBox, std::vector<std::string>& rows)
     // No longer pending once they are on their way: the Change event they may raise can ask for
     // the rows again.
     rows.clear();
-    comboBox.addItems(texts);
+    // The whole list at once into an empty menu; the combo box selects its first row, as it does
+    // for rows inserted.
+    auto& model = static_cast<QStringListModel&>(*comboBox.model());
+    if (model.rowCount() == 0)
+        model.setStringList(texts);
+    else
+        comboBox.addItems(texts);
 }
 } // namespace
 
@@ -48,6 +55,8 @@ const ClassRecord& PopupMenu::classRecord() const
 QWidget* PopupMenu::MakeWidget(QWidget& contentArea)
 {
     auto* comboBox = new QComboBox(&contentArea);
+    // Plain text rows: a string list holds them for a fraction of what standard items cost.
+    comboBox->setModel(new QStringListModel(comboBox));
     const std::int32_t selected = pendingListIndex_;
     AppendRows(*comboBox, pendingRows_);
     comboBox->setCurrentIndex(selected);

@@ -355,9 +355,12 @@ Ref<Object> Window::_ControlByName(std::string_view name) const
 
 Ref<Object> Window::_ControlByNameIndex(std::string_view name, std::int32_t index) const
 {
+    // The name first: it rules out most registrations for less than a cast costs.
     for (const auto& [registeredName, object] : registrations_) {
+        if (!EqualsIgnoringCase(registeredName, name))
+            continue;
         const auto* control = dynamic_cast<const Control*>(object.get());
-        if (control && control->Index() == index && EqualsIgnoringCase(registeredName, name))
+        if (control && control->Index() == index)
             return object;
     }
     return nullptr;

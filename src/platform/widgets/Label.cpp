@@ -57,9 +57,13 @@ void Label::UpdateWidget()
     label->setWordWrap(multiLine_);
     label->setTextInteractionFlags(selectable_ ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
     label->setAutoFillBackground(!transparent_);
-    QPalette palette;
-    palette.setColor(QPalette::WindowText, ToQColor(textColor_));
-    label->setPalette(palette);
+    // A palette set again, even an equal one, is resolved again for the label and its children.
+    const QColor textColor = ToQColor(textColor_);
+    if (!label->testAttribute(Qt::WA_SetPalette) || label->palette().color(QPalette::WindowText) != textColor) {
+        QPalette palette;
+        palette.setColor(QPalette::WindowText, textColor);
+        label->setPalette(palette);
+    }
     textStyle_.ApplyTo(*label);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -134,7 +135,8 @@ const std::string& DatagramReceiver::SenderText(const Arrival& arrival)
 
 void DatagramReceiver::Receive()
 {
-    std::vector<char> buffer(BatchSize * LargestDatagram);
+    // Uninitialised: the kernel writes what is read, and zeroing 2 MB cost every start-up.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(BatchSize * LargestDatagram);
     std::array<sockaddr_in6, BatchSize> senders{};
     std::array<iovec, BatchSize> parts{};
     std::array<mmsghdr, BatchSize> messages{};
@@ -143,7 +145,7 @@ void DatagramReceiver::Receive()
     while (!stopping_) {
         if (!full) {
             for (std::size_t i = 0; i < BatchSize; ++i) {
-                parts[i] = {buffer.data() + i * LargestDatagram, LargestDatagram};
+                parts[i] = {buffer.get() + i * LargestDatagram, LargestDatagram};
                 messages[i].msg_hdr = {};
                 messages[i].msg_hdr.msg_name = &senders[i];
                 messages[i].msg_hdr.msg_namelen = sizeof senders[i];
@@ -160,7 +162,7 @@ void DatagramReceiver::Receive()
                 batch.bytes.reserve(payloads);
                 batch.arrivals.reserve(received);
                 for (std::size_t i = 0; i < received; ++i) {
-                    const char* bytes = buffer.data() + i * LargestDatagram;
+                    const char* bytes = buffer.get() + i * LargestDatagram;
                     batch.bytes.insert(batch.bytes.end(), bytes, bytes + messages[i].msg_len);
                     batch.arrivals.push_back({senders[i], messages[i].msg_hdr.msg_namelen, batch.bytes.size()});
                 }

@@ -4,6 +4,7 @@
 #include "platform/object/RuntimeException.h"
 #include "platform/object/Text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <numeric>
@@ -67,13 +68,23 @@ std::string LogModel::Row(std::size_t row) const
     return Text(row);
 }
 
-std::string LogModel::Text(std::size_t row) const
+std::pair<std::uint64_t, std::uint64_t> LogModel::Bounds(std::size_t row) const
 {
     const std::size_t fromBottom = RowCount() - 1 - row;
     const std::size_t arrival = bottomUp_.empty() ? fromBottom : bottomUp_[fromBottom];
-    const std::uint64_t begin = arrival == 0 ? 0 : ends_[arrival - 1];
+    return {arrival == 0 ? 0 : ends_[arrival - 1], ends_[arrival]};
+}
+
+std::string LogModel::Text(std::size_t row, std::uint64_t limit) const
+{
+    const auto [begin, end] = Bounds(row);
     const auto start = text_.begin() + static_cast<std::ptrdiff_t>(begin);
-    return {start, start + static_cast<std::ptrdiff_t>(ends_[arrival] - begin)};
+    auto stop = start + static_cast<std::ptrdiff_t>(std::min(end - begin, limit));
+    // A continuation byte just past the cut would leave the last character split.
+    if (end - begin > limit)
+        while (stop != start && (static_cast<unsigned char>(*stop) & 0xC0) == 0x80)
+            --stop;
+    return {start, stop};
 }
 
 int LogModel::rowCount(const QModelIndex& parent) const
@@ -84,12 +95,18 @@ int LogModel::rowCount(const QModelIndex& parent) const
 QVariant LogModel::data(const QModelIndex& index, int role) const
 {
     using enum CheckIndexOption;
-    if (role != Qt::DisplayRole || !checkIndex(index, IndexIsValid | ParentIsInvalid))
+    if ((role != Qt::DisplayRole && role != ShownTextRole) || !checkIndex(index, IndexIsValid | ParentIsInvalid))
         return {};
     auto row = static_cast<std::size_t>(index.row());
     if (row >= pendingFirst_)
         row += pendingCount_;
-    return QString::fromStdString(Text(row));
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(Text(row));
+    const auto [begin, end] = Bounds(row);
+    QString shown = QString::fromStdString(Text(row, ShownLength));
+    if (end - begin > ShownLength)
+        shown += u'\u2026';
+    return shown;
 }
 
 void LogModel::Announce()

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 
+#include <array>
 #include <cstdint>
 
 namespace platform {
@@ -10,6 +11,9 @@ namespace platform {
 // row costs the same however many rows there are, and an insertion costs only the rows in view.
 // Rows inserted above the rows in view leave them where they are; at the top, new rows show.
 // The horizontal range follows the widest row painted so far: rows are never measured all at once.
+// Rows are one line of plain text in the view's font. Of a row only what a LogModel shows of it is
+// measured, and only the characters that reach into the view are laid out and painted, so a row of a
+// full-size datagram costs no more to paint than a short one.
 // Scroll positions are int pixels, so rows lying more than INT_MAX pixels down cannot be scrolled to.
 class LogView : public QAbstractItemView {
     Q_OBJECT
@@ -49,11 +53,24 @@ private:
     [[nodiscard]] QRect RowsRect(int first, int last) const;
     [[nodiscard]] int RowWidth() const;
     [[nodiscard]] int RowsPerPage() const;
-    void MeasureRowHeight();
+    // The characters of a row's text that reach into the view, and where they start.
+    struct ShownPart {
+        QString text;
+        qsizetype first = 0;
+        qsizetype count = 0;
+        qreal x = 0;
+    };
+    // Measures the row's shown text and picks the part of it between the viewport's edges.
+    [[nodiscard]] ShownPart Place(const QModelIndex& index, const QFontMetricsF& metrics);
+    [[nodiscard]] qreal Advance(const QString& text, qsizetype& at, const QFontMetricsF& metrics) const;
+    [[nodiscard]] int TextMargin() const;
+    void MeasureFont();
     void UpdateHorizontalRange();
     void RowsRemoved();
 
     int rowHeight_ = 0;
+    // The font's advance for each ASCII character, which nearly every row is made of.
+    std::array<qreal, 128> asciiAdvances_{};
     int widestRow_ = 0;
     // Set while the scroll position follows rows inserted above the view: what shows stays the same.
     bool followingInsert_ = false;

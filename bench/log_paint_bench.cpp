@@ -1,0 +1,78 @@
+// Repaints a view full of the rows of full-size datagrams and a view full of the rows of the default
+// frame, and compares the two.
+#include "DefaultFrame.h"
+#include "Median.h"
+
+#include "platform/log/LogModel.h"
+#include "platform/log/LogView.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t LargestDatagram = 65'507;
+constexpr int Rows = 100;
+constexpr int Repaints = 50;
+
+// A received datagram's row, as the window logs it.
+std::string ReceivedRow(const std::vector<unsigned char>& payload)
+{
+    std::string row = "--> 127.0.0.1:40000 -";
+    for (const unsigned char byte : payload)
+        row += ' ' + std::to_string(byte);
+    return row;
+}
+
+// The median time of one repaint of a view full of the row, in milliseconds.
+double RepaintMs(const std::string& row)
+{
+    platform::LogModel model;
+    platform::LogView view;
+    view.setModel(&model);
+    view.resize(800, 600);
+    for (int i = 0; i < Rows; ++i)
+        model.InsertRow(0, row);
+    view.show();
+    if (!QTest::qWaitFor([&] { return model.rowCount() == Rows; }) || !QTest::qWaitForWindowExposed(&view))
+        throw std::runtime_error("the view never showed its rows");
+
+    std::vector<double> times;
+    for (int i = 0; i < Repaints; ++i) {
+        const auto start = Clock::now();
+        view.viewport()->repaint();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return Median(times);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    std::vector<unsigned char> largest(LargestDatagram);
+    for (std::size_t i = 0; i < largest.size(); ++i)
+        largest[i] = static_cast<unsigned char>(i % 256);
+    const std::string largeRow = ReceivedRow(largest);
+    const std::string frameRow = ReceivedRow({DefaultFrame.begin(), DefaultFrame.end()});
+
+    const double largeMs = RepaintMs(largeRow);
+    const double frameMs = RepaintMs(frameRow);
+    std::printf("Log repaint: an 800x600 view full of rows, repainted %d times, median: rows of %zu-byte datagrams\n"
+                "(%zu characters) %.3f ms, rows of %zu-byte frames (%zu characters) %.3f ms\n",
+                Repaints, LargestDatagram, largeRow.size(), largeMs, DefaultFrame.size(), frameRow.size(), frameMs);
+    std::printf("%-60s %7.2fx   (goal: at most 2x)\n", "repaint, full-size datagrams' rows against frames' rows",
+                largeMs / frameMs);
+    return 0;
+}

@@ -173,6 +173,52 @@ TEST(LogModel, DisplaysTheRowsUtf8Text)
     EXPECT_FALSE(model.data(model.index(2)).isValid());
 }
 
+struct ShownCase {
+    const char* name;
+    std::string row;
+    std::string shown;
+    bool cut;
+};
+
+void PrintTo(const ShownCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogModelShownText : public testing::TestWithParam<ShownCase> {};
+
+// Views read a row's start and never the rest, while the row itself stays whole.
+TEST_P(LogModelShownText, IsTheRowsStartCutWhereACharacterBegins)
+{
+    const ShownCase& c = GetParam();
+    LogModel model;
+    model.InsertRow(0, c.row);
+    WaitForAnnouncement(model);
+
+    QString expected = QString::fromStdString(c.shown);
+    if (c.cut)
+        expected += u'\u2026';
+    EXPECT_EQ(model.data(model.index(0), LogModel::ShownTextRole).toString(), expected);
+    EXPECT_EQ(model.data(model.index(0)).toString(), QString::fromStdString(c.row));
+    EXPECT_EQ(model.Row(0), c.row);
+}
+
+const std::size_t shown = LogModel::ShownLength;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LogModelShownText,
+    testing::Values(ShownCase{"Empty", "", "", false},
+                    ShownCase{"Short", "--> 10.10.0.3:1001 - 1 2 255", "--> 10.10.0.3:1001 - 1 2 255", false},
+                    ShownCase{"ExactlyAsLongAsShown", std::string(shown, '7'), std::string(shown, '7'), false},
+                    ShownCase{"OneByteLonger", std::string(shown + 1, '7'), std::string(shown, '7'), true},
+                    ShownCase{"TwoByteCharacterAcrossTheCut", std::string(shown - 1, '7') + "é",
+                              std::string(shown - 1, '7'), true},
+                    ShownCase{"FourByteCharacterAcrossTheCut", std::string(shown - 2, '7') + "😀x",
+                              std::string(shown - 2, '7'), true},
+                    ShownCase{"CharacterEndingAtTheCut", std::string(shown - 2, '7') + "é1",
+                              std::string(shown - 2, '7') + "é", true}),
+    [](const testing::TestParamInfo<ShownCase>& row) { return std::string(row.param.name); });
+
 TEST(LogModel, TwoHundredThousandTopInsertsKeepTheirOrder)
 {
     constexpr std::size_t rows = 200'000;

@@ -1,6 +1,7 @@
 #include "platform/log/LogView.h"
 
 #include "platform/log/LogModel.h"
+#include "platform/log/LogScrollBar.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -41,6 +42,7 @@ LogView::LogView(QWidget* parent)
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
+    setVerticalScrollBar(new LogScrollBar(Qt::Vertical, this));
     MeasureFont();
 }
 

@@ -84,7 +84,10 @@ std::string LogModel::Text(std::size_t row, std::uint64_t limit) const
     if (end - begin > limit)
         while (stop != start && (static_cast<unsigned char>(*stop) & 0xC0) == 0x80)
             --stop;
-    return {start, stop};
+    // Copied a block of the store at a time rather than a byte at a time.
+    std::string text(static_cast<std::size_t>(stop - start), '\0');
+    std::copy(start, stop, text.data());
+    return text;
 }
 
 int LogModel::rowCount(const QModelIndex& parent) const

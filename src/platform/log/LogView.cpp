@@ -306,39 +306,65 @@ LogView::ShownPart LogView::Place(const QModelIndex& index, const QFontMetricsF&
 {
     const QVariant shown = index.data(LogModel::ShownTextRole);
     ShownPart part{shown.isValid() ? shown.toString() : index.data().toString()};
+    const QString& text = part.text;
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    // Moves past the character at `at` and gives its advance; nearly every character is ASCII.
+    const auto advance = [&](qsizetype& at) {
+        const char16_t unit = units[at].unicode();
+        if (unit >= asciiAdvances_.size())
+            return OtherAdvance(text, at, metrics);
+        ++at;
+        return asciiAdvances_[unit];
+    };
+
     const qreal left = horizontalOffset();
     const qreal right = left + viewport()->width();
     qreal x = TextMargin();
-    part.first = -1;
-    for (qsizetype at = 0; at < part.text.size();) {
+    qsizetype at = 0;
+    while (at < size) {
         const qsizetype character = at;
-        const qreal end = x + Advance(part.text, at, metrics);
-        if (part.first < 0 && end > left) {
-            part.first = character;
-            part.x = x;
+        const qreal width = advance(at);
+        if (x + width > left) {
+            at = character;
+            break;
         }
-        if (part.first >= 0 && x < right)
-            part.count = at - part.first;
-        x = end;
+        x += width;
     }
-    part.first = std::max<qsizetype>(part.first, 0);
+    part.first = at;
+    part.x = x;
+    while (at < size && x < right)
+        x += advance(at);
+    part.count = at - part.first;
+    // The rest of the row only counts towards its width: counting characters is quicker than adding up
+    // their advances one after the other.
+    std::array<qsizetype, std::tuple_size_v<decltype(asciiAdvances_)>> counts{};
+    while (at < size) {
+        const char16_t unit = units[at].unicode();
+        if (unit < counts.size()) {
+            ++counts[unit];
+            ++at;
+        } else {
+            x += OtherAdvance(text, at, metrics);
+        }
+    }
+    for (std::size_t character = 0; character < counts.size(); ++character)
+        x += static_cast<qreal>(counts[character]) * asciiAdvances_[character];
     widestRow_ = std::max(widestRow_, static_cast<int>(std::ceil(x)) + TextMargin());
     return part;
 }
 
-qreal LogView::Advance(const QString& text, qsizetype& at, const QFontMetricsF& metrics) const
+qreal LogView::OtherAdvance(const QString& text, qsizetype& at, const QFontMetricsF& metrics)
 {
-    const char16_t character = text[at].unicode();
-    if (character < asciiAdvances_.size()) {
-        ++at;
-        return asciiAdvances_[character];
-    }
-    const qsizetype length = QChar::isHighSurrogate(character) && at + 1 < text.size() &&
-                                     text[at + 1].isLowSurrogate()
-                                 ? 2
-                                 : 1;
+    const char16_t unit = text[at].unicode();
+    const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const qsizetype length = pair ? 2 : 1;
+    const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1].unicode()) : unit;
     at += length;
-    return metrics.horizontalAdvance(text.mid(at - length, length));
+    auto found = otherAdvances_.constFind(character);
+    if (found == otherAdvances_.cend())
+        found = otherAdvances_.insert(character, metrics.horizontalAdvance(text.mid(at - length, length)));
+    return *found;
 }
 
 int LogView::TextMargin() const
@@ -400,6 +426,7 @@ void LogView::MeasureFont()
     const QFontMetricsF metrics(font());
     for (std::size_t character = 0; character < asciiAdvances_.size(); ++character)
         asciiAdvances_[character] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(character)));
+    otherAdvances_.clear();
 }
 
 void LogView::UpdateHorizontalRange()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QHash>
 
 #include <array>
 #include <cstdint>
@@ -62,7 +63,8 @@ private:
     };
     // Measures the row's shown text and picks the part of it between the viewport's edges.
     [[nodiscard]] ShownPart Place(const QModelIndex& index, const QFontMetricsF& metrics);
-    [[nodiscard]] qreal Advance(const QString& text, qsizetype& at, const QFontMetricsF& metrics) const;
+    // The advance of the character at `at`, not an ASCII one, and moves past it.
+    [[nodiscard]] qreal OtherAdvance(const QString& text, qsizetype& at, const QFontMetricsF& metrics);
     [[nodiscard]] int TextMargin() const;
     void MeasureFont();
     void UpdateHorizontalRange();
@@ -71,6 +73,8 @@ private:
     int rowHeight_ = 0;
     // The font's advance for each ASCII character, which nearly every row is made of.
     std::array<qreal, 128> asciiAdvances_{};
+    // The advances of other characters met so far.
+    QHash<char32_t, qreal> otherAdvances_;
     int widestRow_ = 0;
     // Set while the scroll position follows rows inserted above the view: what shows stays the same.
     bool followingInsert_ = false;

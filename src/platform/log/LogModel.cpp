@@ -100,9 +100,7 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     using enum CheckIndexOption;
     if ((role != Qt::DisplayRole && role != ShownTextRole) || !checkIndex(index, IndexIsValid | ParentIsInvalid))
         return {};
-    auto row = static_cast<std::size_t>(index.row());
-    if (row >= pendingFirst_)
-        row += pendingCount_;
+    const std::size_t row = StoreRow(index.row());
     if (role == Qt::DisplayRole)
         return QString::fromStdString(Text(row));
     const auto [begin, end] = Bounds(row);
@@ -110,6 +108,35 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
     if (end - begin > ShownLength)
         shown += u'\u2026';
     return shown;
+}
+
+QModelIndexList LogModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                Qt::MatchFlags flags) const
+{
+    // As typing in a view looks rows up: only as much of each row is read as the text sought can span.
+    if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith ||
+        value.userType() != QMetaType::QString || !checkIndex(start, CheckIndexOption::IndexIsValid))
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString sought = value.toString();
+    const Qt::CaseSensitivity sensitivity = flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // A UTF-16 code unit takes at most three bytes of UTF-8.
+    const auto span = 3 * static_cast<std::uint64_t>(sought.size());
+    const int rows = rowCount();
+    const int first = start.row();
+    const int last = flags & Qt::MatchWrap ? first + rows : rows;
+    QModelIndexList found;
+    for (int at = first; at < last && (hits < 0 || found.size() < hits); ++at) {
+        const int row = at % rows;
+        if (QString::fromStdString(Text(StoreRow(row), span)).startsWith(sought, sensitivity))
+            found.append(index(row));
+    }
+    return found;
+}
+
+std::size_t LogModel::StoreRow(int row) const
+{
+    const auto stored = static_cast<std::size_t>(row);
+    return stored >= pendingFirst_ ? stored + pendingCount_ : stored;
 }
 
 void LogModel::Announce()

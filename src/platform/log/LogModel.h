@@ -39,8 +39,13 @@ public:
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                                        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                              Qt::MatchWrap)) const override;
 
 private:
+    // The row in the store that a view's row stands for: rows not yet announced lie between them.
+    [[nodiscard]] std::size_t StoreRow(int row) const;
     // Where the row's text begins and ends in text_.
     [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> Bounds(std::size_t row) const;
     // The row's text, or as much of it as fits in limit bytes without splitting a character.

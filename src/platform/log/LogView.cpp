@@ -312,7 +312,7 @@ LogView::ShownPart LogView::Place(const QModelIndex& index, const QFontMetricsF&
     // Moves past the character at `at` and gives its advance; nearly every character is ASCII.
     const auto advance = [&](qsizetype& at) {
         const char16_t unit = units[at].unicode();
-        if (unit >= asciiAdvances_.size())
+        if (unit >= AsciiCharacters)
             return OtherAdvance(text, at, metrics);
         ++at;
         return asciiAdvances_[unit];
@@ -338,17 +338,17 @@ LogView::ShownPart LogView::Place(const QModelIndex& index, const QFontMetricsF&
     part.count = at - part.first;
     // The rest of the row only counts towards its width: counting characters is quicker than adding up
     // their advances one after the other.
-    std::array<qsizetype, std::tuple_size_v<decltype(asciiAdvances_)>> counts{};
+    std::array<qsizetype, AsciiCharacters> counts{};
     while (at < size) {
         const char16_t unit = units[at].unicode();
-        if (unit < counts.size()) {
+        if (unit < AsciiCharacters) {
             ++counts[unit];
             ++at;
         } else {
             x += OtherAdvance(text, at, metrics);
         }
     }
-    for (std::size_t character = 0; character < counts.size(); ++character)
+    for (std::size_t character = 0; character < AsciiCharacters; ++character)
         x += static_cast<qreal>(counts[character]) * asciiAdvances_[character];
     widestRow_ = std::max(widestRow_, static_cast<int>(std::ceil(x)) + TextMargin());
     return part;
@@ -424,7 +424,7 @@ void LogView::MeasureFont()
     rowHeight_ = fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     rowHeight_ = std::max(rowHeight_, 1);
     const QFontMetricsF metrics(font());
-    for (std::size_t character = 0; character < asciiAdvances_.size(); ++character)
+    for (std::size_t character = 0; character < AsciiCharacters; ++character)
         asciiAdvances_[character] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(character)));
     otherAdvances_.clear();
 }

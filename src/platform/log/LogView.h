@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -72,7 +73,8 @@ private:
 
     int rowHeight_ = 0;
     // The font's advance for each ASCII character, which nearly every row is made of.
-    std::array<qreal, 128> asciiAdvances_{};
+    static constexpr std::size_t AsciiCharacters = 128;
+    std::array<qreal, AsciiCharacters> asciiAdvances_{};
     // The advances of other characters met so far.
     QHash<char32_t, qreal> otherAdvances_;
     int widestRow_ = 0;

@@ -7,7 +7,7 @@ namespace platform {
 
 void LogScrollBar::sliderChange(SliderChange change)
 {
-    if (change == SliderRangeChange && painted_ == CurrentLook())
+    if (change != SliderOrientationChange && painted_ == CurrentLook())
         return;
     QScrollBar::sliderChange(change);
 }

@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// A scroll bar that repaints only when what it shows changes. A log's range grows with every frame of
-// rows while the thumb, at its smallest and at the top, stays put; repainting the bar, and the widgets
-// under it, for each frame cost more than painting the new rows.
+// A scroll bar that repaints only when what it shows changes. A log's range, and its position when
+// scrolled away from the top, change with every frame of rows while the thumb, at its smallest, stays
+// put; repainting the bar, and the widgets under it, for each frame cost more than painting the rows.
 class LogScrollBar : public QScrollBar {
     Q_OBJECT
 

@@ -1,13 +1,15 @@
 // Streams of datagrams into the main window with its log at the top: how long the event loop waits
 // at most while full-size datagrams arrive, and how much of a core a slow stream of frames costs the
-// window against a plain recvfrom loop.
+// window, with its log's view shown and hidden, against a plain recvfrom loop.
 #include "Child.h"
 #include "ProgramRun.h"
 
+#include "platform/log/LogView.h"
 #include "platform/network/UDPSocket.h"
 #include "platform/widgets/Listbox.h"
 #include "window/Window1.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -27,6 +29,14 @@ constexpr int LargeRate = 5;
 constexpr int LargeSeconds = 10;
 constexpr int LargestDatagram = 65'507;
 constexpr int ChildTimeoutMs = 60'000;
+
+platform::LogView& TheLogView()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* view = qobject_cast<platform::LogView*>(widget))
+            return *view;
+    throw std::runtime_error("the window shows no log");
+}
 
 double ProcessCpuSeconds()
 {
@@ -104,10 +114,17 @@ void Run(Window1& window)
     std::printf("Log streams: datagrams sent to the window's socket on 127.0.0.1, evenly spaced, log at the top\n");
     const Stream frames = StreamIntoWindow(window, FrameRate, FrameSeconds, 29, false);
     const double loopShare = LoopCpuShare(FrameRate, FrameSeconds);
+    // The same stream with the log's view hidden: what the rest of the window costs.
+    platform::LogView& view = TheLogView();
+    view.hide();
+    const Stream unshown = StreamIntoWindow(window, FrameRate, FrameSeconds, 29, false);
+    view.show();
     const double windowShare = frames.cpuSeconds / frames.seconds;
+    const double unshownShare = unshown.cpuSeconds / unshown.seconds;
     std::printf("  %d frames of 29 bytes a second for %d s: window logged %zu rows using %.3f s of CPU in %.2f s;\n"
-                "  a plain recvfrom loop %.2f%% of a core\n",
-                FrameRate, FrameSeconds, frames.rows, frames.cpuSeconds, frames.seconds, loopShare * 100);
+                "  with the log's view hidden %.2f%% of a core; a plain recvfrom loop %.2f%% of a core\n",
+                FrameRate, FrameSeconds, frames.rows, frames.cpuSeconds, frames.seconds, unshownShare * 100,
+                loopShare * 100);
 
     const Stream large = StreamIntoWindow(window, LargeRate, LargeSeconds, LargestDatagram, true);
     std::printf("  %d datagrams of %d bytes a second for %d s: window logged %zu rows\n", LargeRate, LargestDatagram,
@@ -117,6 +134,8 @@ void Run(Window1& window)
                 windowShare * 100);
     std::printf("%-60s %7.2fx   (against the loop's %.2f%%)\n", "CPU, window against a plain recvfrom loop",
                 windowShare / loopShare, loopShare * 100);
+    std::printf("%-60s %7.2f%%   (the rest of the window %.2f%%)\n", "CPU, of it showing the rows in the log's view",
+                (windowShare - unshownShare) * 100, unshownShare * 100);
     std::printf("%-60s %7.2f ms (goal: under 50 ms)\n", "longest event loop wait, 5 full-size datagrams a second",
                 large.longestStallMs);
 }

@@ -233,7 +233,6 @@ void LogView::updateGeometries()
     bar->setSingleStep(rowHeight_);
     bar->setPageStep(height);
     bar->setRange(0, static_cast<int>(std::clamp<std::int64_t>(contentHeight - height, 0, INT_MAX)));
-    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 4);
     UpdateHorizontalRange();
     QAbstractItemView::updateGeometries();
 }
@@ -423,6 +422,7 @@ void LogView::MeasureFont()
 {
     rowHeight_ = fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     rowHeight_ = std::max(rowHeight_, 1);
+    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 4);
     const QFontMetricsF metrics(font());
     for (std::size_t character = 0; character < AsciiCharacters; ++character)
         asciiAdvances_[character] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(character)));

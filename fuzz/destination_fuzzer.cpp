@@ -1,11 +1,10 @@
-// Destination texts as "Send" hands them to UDPSocket.Write: parsed, never sent to. A text may be
-// rejected, but only with a SocketException; one that is taken names a host and a port to send to.
-#include "TestNetwork.h"
-
+// Destination texts as "Send" hands them to UDPSocket.Write: parsed, never sent to or looked up. A
+// text may be rejected, but only with a SocketException; one that is taken names an address and a
+// port to send to, or a host name that no resolver would read as an address.
 #include "platform/network/Destination.h"
 #include "platform/network/SocketException.h"
 
-#include <QCoreApplication>
+#include <arpa/inet.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,26 +13,41 @@
 #include <string_view>
 #include <typeinfo>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+namespace {
+
+[[noreturn]] void Fail(const char* what, const platform::Destination& destination)
 {
-    // Host names are resolved: only where no query can leave the machine.
-    RequireTestNetwork("scripts/fuzz.sh");
-    static int argc = 1;
-    static char name[] = "destination_fuzzer";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-    return 0;
+    std::fprintf(stderr, "%s: address \"%s\", host name \"%s\"\n", what,
+                 destination.address.toString().toStdString().c_str(), destination.hostName.toStdString().c_str());
+    std::abort();
 }
+
+void Check(const platform::Destination& destination)
+{
+    if (destination.port == 0)
+        Fail("a destination without a port was taken", destination);
+    if (destination.hostName.isEmpty()) {
+        if (destination.address.isNull())
+            Fail("a destination without a host was taken", destination);
+        return;
+    }
+    if (!destination.address.isNull())
+        Fail("a host name came with an address", destination);
+    const QByteArray name = destination.hostName.toLatin1();
+    in_addr ipv4{};
+    in6_addr ipv6{};
+    if (QString::fromLatin1(name) != destination.hostName || name.contains('\0') ||
+        inet_aton(name.constData(), &ipv4) != 0 || inet_pton(AF_INET6, name.constData(), &ipv6) == 1)
+        Fail("a host name that is not plain ASCII or reads as an address would be looked up", destination);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        const platform::Destination destination = platform::Destination::Parse(text);
-        if (destination.port == 0 || destination.address.isNull()) {
-            std::fprintf(stderr, "a destination without a host or port was taken\n");
-            std::abort();
-        }
+        Check(platform::Destination::Parse(text));
     } catch (const platform::SocketException&) {
     } catch (const std::exception& escaped) {
         std::fprintf(stderr, "%s escaped: %s\n", typeid(escaped).name(), escaped.what());

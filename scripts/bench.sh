@@ -4,9 +4,11 @@
 # and again on a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/options.sh
+only_options "" "$@"
 
 scripts/install-deps.sh xvfb xauth
-dir=$(scripts/build.sh | tail -n 1)
+dir=$(scripts/build.sh --bench | tail -n 1)
 # Qt wants a private runtime directory, and the namespace gives it none.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or build-sanitize/ with --sanitize, or build-armhf/ for ARMv7
-# hard-float with --armhf). Prints the build directory on standard output, the build on standard error.
+# hard-float with --armhf; --bench builds into build/ with the benchmarks turned on).
+# Prints the build directory on standard output, the build on standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/options.sh
+only_options "--sanitize --armhf --bench" "$@"
 
 dir=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -14,6 +17,9 @@ case "${1:-}" in
   --armhf)
     dir=build-armhf
     options+=(-DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake)
+    ;;
+  --bench)
+    options+=(-DVELKANTOR_BENCH=ON)
     ;;
 esac
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null

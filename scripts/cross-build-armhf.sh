@@ -4,6 +4,8 @@
 # installed beside the host's, and qemu-user to run the test binaries. Prints the build directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/options.sh
+only_options "" "$@"
 
 scripts/install-deps.sh crossbuild-essential-armhf qemu-user \
   qt6-base-dev:armhf libgl-dev:armhf libgtest-dev:armhf libgmock-dev:armhf >&2

@@ -6,7 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-30}
+seconds=${1-30}
+if [ $# -gt 1 ] || ! [[ $seconds =~ ^[1-9][0-9]{0,5}$ ]]; then
+  echo "fuzz.sh: '$*' is not a number of seconds (accepted: one whole number from 1 to 999999; 30 if none)" >&2
+  exit 2
+fi
 scripts/install-deps.sh clang-14 libclang-rt-14-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELKANTOR_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null

@@ -3,7 +3,8 @@
 # packages may be named as arguments; one named package:ARCH enables that architecture first.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev iproute2 util-linux "$@")
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev iproute2 util-linux libx11-dev
+          libxcb1-dev xvfb "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

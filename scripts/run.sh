@@ -4,6 +4,8 @@
 # network; --host-network starts it on this machine's own network, to reach a real device.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/options.sh
+only_options "--host-network" "$@"
 
 scripts/install-deps.sh
 dir=$(scripts/build.sh | tail -n 1)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test inside a private network namespace.
+# Installs what is missing, builds, and runs every test inside a private network namespace: each
+# test program whole and in random order, then each test in a process of its own under CTest.
 # --sanitize builds and runs them under AddressSanitizer and UndefinedBehaviorSanitizer;
 # --armhf cross-builds them for ARMv7 hard-float and runs them under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/options.sh
+only_options "--sanitize --armhf" "$@"
 
 if [ "${1:-}" = "--armhf" ]; then
   dir=$(scripts/cross-build-armhf.sh)
@@ -11,4 +14,27 @@ else
   scripts/install-deps.sh
   dir=$(scripts/build.sh "$@")
 fi
-scripts/in-test-network.sh ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 120
+
+# A test that passes only after, or only without, another one fails here; its output, with the
+# seed of the order, is shown.
+failed=()
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+while IFS=$'\t' read -r -a program; do
+  name=$(basename "${program[-1]}")
+  if QT_QPA_PLATFORM=offscreen timeout 600 scripts/in-test-network.sh "${program[@]}" --gtest_shuffle >"$log" 2>&1; then
+    echo "Whole and shuffled: $name passed"
+  else
+    cat "$log"
+    echo "Whole and shuffled: $name FAILED"
+    failed+=("$name")
+  fi
+done <"$dir/tests/test-programs.txt"
+
+status=0
+scripts/in-test-network.sh ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 120 || status=$?
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Failed when run whole and shuffled: ${failed[*]}"
+  exit 1
+fi
+exit "$status"

@@ -3,6 +3,7 @@
 #include "shell/App.h"
 #include "shell/MainMenuBar.h"
 #include "shell/Startup.h"
+#include "shell/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ public:
     }
 };
 
-TEST(App, EarlyStartupRegistersAnAppWithVersion102AndTheMenuBar)
+TEST(App, EarlyStartupRegistersAnAppWithTheReleaseVersionAndTheMenuBar)
 {
     WatchingRuntime runtime;
     shell::_EarlyStartup(runtime);
@@ -34,9 +35,9 @@ TEST(App, EarlyStartupRegistersAnAppWithVersion102AndTheMenuBar)
     const Ref<shell::App> app = accessor::App();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->classRecord().Name(), "App");
-    EXPECT_EQ(app->MajorVersion(), 1);
-    EXPECT_EQ(app->MinorVersion(), 0);
-    EXPECT_EQ(app->BugVersion(), 2);
+    EXPECT_EQ(app->MajorVersion(), shell::VersionMajor);
+    EXPECT_EQ(app->MinorVersion(), shell::VersionMinor);
+    EXPECT_EQ(app->BugVersion(), shell::VersionPatch);
     EXPECT_EQ(app->NonReleaseVersion(), 0);
     EXPECT_EQ(app->StageCode(), 0);
     EXPECT_EQ(app->LongVersion(), "");
@@ -44,10 +45,9 @@ TEST(App, EarlyStartupRegistersAnAppWithVersion102AndTheMenuBar)
     EXPECT_EQ(app->PackageInfo(), "");
     EXPECT_EQ(app->MenuBar(), accessor::MainMenuBar());
     EXPECT_EQ(accessor::App(), app);
-    EXPECT_EQ(accessor::App(), app);
 
     EXPECT_EQ(runtime.registered, app);
-    EXPECT_EQ(runtime.majorVersionAtRegistration, 1);
+    EXPECT_EQ(runtime.majorVersionAtRegistration, shell::VersionMajor);
     EXPECT_TRUE(runtime.hadMenuBarAtRegistration);
 }
 

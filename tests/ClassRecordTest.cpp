@@ -11,11 +11,14 @@ class Animal : public Object {
 public:
     static const ClassRecord& Record()
     {
-        static const ClassRecord record("Animal", &Object::Record(), {},
+        static const ClassRecord record("Animal", &Object::Record(),
+                                        {StoredProperty("Legs", PropertyType::Integer, &Animal::legs)},
                                         [] { return std::make_shared<Animal>(); });
         return record;
     }
     const ClassRecord& classRecord() const override { return Record(); }
+
+    std::int32_t legs = 4;
 };
 
 class Dog : public Animal {
@@ -56,12 +59,23 @@ TEST(RuntimeCheckCast, GivesTheSameObjectNilForNilAndFailsForAnotherClass)
     EXPECT_THROW((void)RuntimeCheckCast<Dog>(RuntimeNewObject(Animal::Record())), IllegalCastException);
 }
 
-TEST(ClassRecord, IsBuiltOnceAndKnowsItsBase)
+TEST(ClassRecord, OnceBuiltIsFoundByNameAndHasWhatItsBasesDeclare)
 {
-    EXPECT_EQ(&Dog::Record(), &Dog::Record());
-    EXPECT_EQ(Dog::Record().Base(), &Animal::Record());
-    EXPECT_TRUE(Dog::Record().IsA(Object::Record()));
-    EXPECT_FALSE(Animal::Record().IsA(Dog::Record()));
+    const ClassRecord& dog = Dog::Record();
+    EXPECT_EQ(FindClass("Dog"), &dog);
+    EXPECT_EQ(FindClass("Animal"), &Animal::Record());
+    EXPECT_EQ(FindClass("Cat"), nullptr);
+
+    EXPECT_TRUE(dog.IsA(dog));
+    EXPECT_TRUE(dog.IsA(Animal::Record()));
+    EXPECT_TRUE(dog.IsA(Object::Record()));
+    EXPECT_FALSE(Animal::Record().IsA(dog));
+
+    const Ref<Object> made = RuntimeNewObject(dog);
+    const PropertyDecl* legs = made->classRecord().FindProperty("LEGS");
+    ASSERT_NE(legs, nullptr);
+    legs->set(*made, std::int32_t{3});
+    EXPECT_EQ(RuntimeCheckCast<Animal>(made)->legs, 3);
 }
 
 TEST(Delegate, RaisedEventCallsTheBoundMethodVirtuallyWithTheSender)

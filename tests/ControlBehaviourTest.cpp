@@ -7,6 +7,7 @@
 #include "platform/widgets/TextField.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -374,5 +375,74 @@ TEST(TextField, TextIsWhatTheOperatorTyped)
     QTest::keyClicks(&lineEdit, " host.example:");
     EXPECT_EQ(field->Text(), " host.example:");
 }
+
+} // namespace
+
+namespace {
+
+enum class Entry { Pasted, SetByTheProgram, Stored, SetBeforeItsWidgetExists };
+
+struct OneLineCase {
+    const char* name;
+    Entry entry;
+    QString entered;
+    std::string held;
+};
+
+void PrintTo(const OneLineCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TextFieldOneLine : public testing::TestWithParam<OneLineCase> {
+protected:
+    void TearDown() override { QApplication::clipboard()->clear(); }
+};
+
+TEST_P(TextFieldOneLine, HoldsWhatItShowsOnOneLine)
+{
+    const OneLineCase& row = GetParam();
+    Ref<TextField> field;
+    const Ref<TestWindow> window = OpenTestWindow(DesignedWindowList(), [&](TestWindow& opening) {
+        PropertyListWriter stored = Placed("TextField1", 104, 14, 170, 22);
+        if (row.entry == Entry::Stored)
+            stored.String("Text", row.entered.toStdString());
+        if (row.entry == Entry::SetBeforeItsWidgetExists) {
+            field = RuntimeCheckCast<TextField>(opening.New(TextField::Record()));
+            field->SetText(row.entered.toStdString());
+            EXPECT_EQ(field->Text(), row.held) << "before its widget exists";
+            field->Constructor();
+            opening._AddControl("TextField1", field);
+            _SetProperties(field, stored.Take());
+        } else {
+            field = AddControl<TextField>(opening, "TextField1", stored.Take());
+        }
+    });
+    auto& lineEdit = dynamic_cast<QLineEdit&>(WidgetOf(*window, "TextField1"));
+    if (row.entry == Entry::Pasted) {
+        QApplication::clipboard()->setText(row.entered);
+        lineEdit.selectAll();
+        lineEdit.paste();
+    } else if (row.entry == Entry::SetByTheProgram) {
+        field->SetText(row.entered.toStdString());
+    }
+
+    EXPECT_EQ(field->Text(), row.held);
+    EXPECT_EQ(lineEdit.displayText(), lineEdit.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, TextFieldOneLine,
+    testing::Values(OneLineCase{"PastedLineBreakAtTheEnd", Entry::Pasted, "10.10.0.3\n", "10.10.0.3 "},
+                    OneLineCase{"PastedLineBreakInside", Entry::Pasted, "10.10.0.3\n1001", "10.10.0.3 1001"},
+                    OneLineCase{"PastedCarriageReturnLineFeed", Entry::Pasted, "a\r\nb", "a  b"},
+                    OneLineCase{"PastedUnicodeSeparators", Entry::Pasted, "a\u2028b\u2029c", "a b c"},
+                    OneLineCase{"PastedOtherControls", Entry::Pasted, "a\x01\x1B[0m", "a  [0m"},
+                    OneLineCase{"PastedTabStays", Entry::Pasted, "a\tb", "a\tb"},
+                    OneLineCase{"PastedPlainText", Entry::Pasted, "10.10.0.3", "10.10.0.3"},
+                    OneLineCase{"SetByTheProgram", Entry::SetByTheProgram, "a\nb", "a b"},
+                    OneLineCase{"Stored", Entry::Stored, "a\r\nb", "a  b"},
+                    OneLineCase{"SetBeforeItsWidgetExists", Entry::SetBeforeItsWidgetExists, "a\nb", "a b"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,14 +1,21 @@
 #include "platform/widgets/EditCommands.h"
+#include "platform/widgets/MenuItem.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 using namespace platform;
@@ -206,5 +213,194 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"SelectAllInSingleSelectionList", SingleSelectionList, EditCommand::SelectAll, false, {}},
         EditCase{"SelectAllWithoutFocus", NoFocus, EditCommand::SelectAll, false, {}}),
     [](const testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
+
+// What another program holds on the clipboard: every question about it would wait for that
+// program's answer, which may never come, so the test counts the questions instead.
+class FarAwayData : public QMimeData {
+public:
+    FarAwayData(QString format, QByteArray bytes, std::shared_ptr<int> asked)
+        : format_(std::move(format)), bytes_(std::move(bytes)), asked_(std::move(asked))
+    {
+    }
+
+    QStringList formats() const override
+    {
+        ++*asked_;
+        return {format_};
+    }
+    bool hasFormat(const QString& mimeType) const override
+    {
+        ++*asked_;
+        return mimeType == format_;
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override
+    {
+        ++*asked_;
+        return mimeType == format_ ? QVariant(bytes_) : QVariant();
+    }
+
+private:
+    QString format_;
+    QByteArray bytes_;
+    std::shared_ptr<int> asked_;
+};
+
+// Puts another program's data on the clipboard for one test; returns the count of questions asked.
+class FarAwayClipboard : public testing::Test {
+protected:
+    std::shared_ptr<int> Hold(const QString& format, const QByteArray& bytes)
+    {
+        auto asked = std::make_shared<int>(0);
+        QGuiApplication::clipboard()->setMimeData(new FarAwayData(format, bytes, asked));
+        return asked;
+    }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+};
+
+struct FarAwayCase {
+    const char* name;
+    const char* format;
+    bool readOnly;
+    bool canPerform;
+    QString textAfterPaste;
+};
+
+void PrintTo(const FarAwayCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PasteFromAnotherProgram : public FarAwayClipboard, public testing::WithParamInterface<FarAwayCase> {};
+
+TEST_P(PasteFromAnotherProgram, IsOfferedWithoutAskingAndAsksOnlyWhenChosen)
+{
+    const FarAwayCase& c = GetParam();
+    const std::shared_ptr<int> asked = Hold(QString::fromLatin1(c.format), "far away");
+    Situation s;
+    FieldWithSelection(s);
+    s.field.setReadOnly(c.readOnly);
+
+    EXPECT_EQ(CanPerform(EditCommand::Paste, s.focus), c.canPerform);
+    EXPECT_EQ(*asked, 0);
+
+    Perform(EditCommand::Paste, s.focus);
+    EXPECT_EQ(s.field.text(), c.textAfterPaste);
+    EXPECT_EQ(*asked > 0, c.canPerform);
+    // Pasting nothing must not delete the selection.
+    if (c.textAfterPaste == hello) {
+        EXPECT_EQ(s.field.selectedText(), u"world"_qs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasteFromAnotherProgram,
+    testing::Values(FarAwayCase{"Text", "text/plain", false, true, u"hello far away"_qs},
+                    FarAwayCase{"AnImageOnly", "image/png", false, true, hello},
+                    FarAwayCase{"TextIntoAReadOnlyField", "text/plain", true, false, hello}),
+    [](const testing::TestParamInfo<FarAwayCase>& row) { return std::string(row.param.name); });
+
+Ref<MenuItem> NewEditItem(const std::string& name, const std::string& shortcut)
+{
+    auto item = std::make_shared<MenuItem>();
+    item->Constructor();
+    item->SetName(name);
+    item->SetAutoEnable(true);
+    item->SetText(name);
+    item->SetKeyboardShortcut(shortcut);
+    return item;
+}
+
+// A window with an Edit menu of standard items, a text field and a list, the field focused.
+class EditMenuWindow : public FarAwayClipboard {
+protected:
+    void SetUp() override
+    {
+        for (const Ref<MenuItem>& item : {cut, copy, paste, selectAll})
+            menu->Append(item);
+        auto* bar = new QMenuBar(&window);
+        bar->addAction(menu->Action());
+        auto* layout = new QVBoxLayout(&window);
+        layout->setMenuBar(bar);
+        layout->addWidget(&field);
+        layout->addWidget(&list);
+        list.setModel(&rows);
+        list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        Focus(field);
+    }
+
+    static void Focus(QWidget& widget)
+    {
+        widget.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &widget; }));
+    }
+
+    // As the operator opens it; the items show as they are while it is open.
+    void OpenAndCloseTheMenu()
+    {
+        menu->Action()->menu()->popup(window.mapToGlobal(QPoint()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu->Action()->menu()));
+        menu->Action()->menu()->close();
+    }
+
+    const Ref<MenuItem> menu = NewEditItem("EditMenu", "");
+    const Ref<MenuItem> cut = NewEditItem("EditCut", "Ctrl+X");
+    const Ref<MenuItem> copy = NewEditItem("EditCopy", "Ctrl+C");
+    const Ref<MenuItem> paste = NewEditItem("EditPaste", "Ctrl+V");
+    const Ref<MenuItem> selectAll = NewEditItem("EditSelectAll", "Ctrl+A");
+    QWidget window;
+    QLineEdit field;
+    QStringListModel rows{QStringList{u"first"_qs, u"second"_qs, u"third"_qs}};
+    QListView list;
+};
+
+TEST_F(EditMenuWindow, TypingAndOpeningTheMenuNeverAskTheClipboardsOwner)
+{
+    const std::shared_ptr<int> asked = Hold(u"text/plain"_qs, "10.10.0.3");
+
+    QTest::keyClicks(&field, u"10.10.0.99"_qs);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Return);
+    OpenAndCloseTheMenu();
+
+    EXPECT_EQ(field.text(), u"10.10.0.9"_qs);
+    EXPECT_EQ(*asked, 0);
+    EXPECT_TRUE(paste->Action()->isEnabled());
+    EXPECT_FALSE(copy->Action()->isEnabled());
+    EXPECT_TRUE(selectAll->Action()->isEnabled());
+
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    paste->Action()->trigger();
+    EXPECT_EQ(field.text(), u"10.10.0.3"_qs);
+    EXPECT_GT(*asked, 0);
+}
+
+// The shortcut of a disabled item does nothing, so the items catch up with the focused control
+// when a shortcut key is pressed, however long ago the menu last showed them.
+TEST_F(EditMenuWindow, PlainTypingLeavesTheItemsAloneAndShortcutKeysBringThemUpToDate)
+{
+    field.setText(u"hello"_qs);
+    field.selectAll();
+    OpenAndCloseTheMenu();
+    ASSERT_TRUE(copy->Action()->isEnabled());
+
+    QTest::keyClicks(&field, u"xy"_qs);
+    ASSERT_FALSE(field.hasSelectedText());
+    EXPECT_TRUE(copy->Action()->isEnabled());
+    QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(copy->Action()->isEnabled());
+
+    Focus(list);
+    OpenAndCloseTheMenu();
+    ASSERT_FALSE(copy->Action()->isEnabled());
+    list.selectionModel()->select(rows.index(2), QItemSelectionModel::Select);
+    list.selectionModel()->select(rows.index(0), QItemSelectionModel::Select);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "first\nthird");
+}
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "LeakSuppressions.h"
+#include "ProcessStateReset.h"
 
 #include "platform/run/Application.h"
 #include "platform/run/QtRuntime.h"
 #include "platform/widgets/Window.h"
 #include "shell/ClassInitializers.h"
 #include "shell/Startup.h"
+#include "shell/Version.h"
 #include "window/ClassInitializers.h"
 
 #include <QGuiApplication>
@@ -14,6 +16,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace platform;
 
@@ -61,11 +65,31 @@ TEST(ProgramRun, CtrlQInTheMainWindowEndsTheRunWithStatus0AndReleasesEverything)
     const int status = shell::main(runtime, argc, argv);
 
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(runtime.titleWhileRunning, "Velkantor Debugger v.1.0.2");
+    const std::string version = std::to_string(shell::VersionMajor) + "." + std::to_string(shell::VersionMinor) +
+                                "." + std::to_string(shell::VersionPatch);
+    EXPECT_EQ(runtime.titleWhileRunning, "Velkantor Debugger v." + version);
     EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
     EXPECT_EQ(_GetAppObject(), nullptr);
     EXPECT_EQ(_GetImplicitWindow("Window1.Window1"), nullptr);
     EXPECT_TRUE(runtime.windowWidget.isNull()) << "the window outlived the finalisers";
 }
 
+// The run makes its QApplication and, as the program does, never destroys it: a test that runs
+// the program again in this process needs the earlier one gone, as in a new process.
+class RunResetListener : public ProcessStateReset {
+public:
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        ProcessStateReset::OnTestEnd(test);
+        delete QCoreApplication::instance();
+    }
+};
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new RunResetListener);
+    return RUN_ALL_TESTS();
+}

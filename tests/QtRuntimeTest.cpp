@@ -28,13 +28,24 @@ void ExitLoopSoon(int status)
     QTimer::singleShot(0, QCoreApplication::instance(), [status] { QCoreApplication::exit(status); });
 }
 
+// A class record, once built, stays for the rest of the process: what shows that the runtime
+// built it is that its initializer ran.
+int initializerCalls = 0;
+
+const ClassRecord& CountedInitializer()
+{
+    ++initializerCalls;
+    return Initialized::Record();
+}
+
 TEST(QtRuntime, InitializersBuildTheClassRecordsSoTheyAreFoundByName)
 {
-    QtRuntime runtime({&Initialized::Record});
-    EXPECT_EQ(FindClass("Test.Initialized"), nullptr);
+    initializerCalls = 0;
+    QtRuntime runtime({&CountedInitializer});
 
     runtime.RuntimePerformInitializers();
 
+    EXPECT_EQ(initializerCalls, 1);
     EXPECT_EQ(FindClass("Test.Initialized"), &Initialized::Record());
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// A run whose steps are recorded by name; the chosen step throws, and the report can leave an
-// exception of its own pending. Registration reaches the framework, so _GetAppObject sees it.
+// A run whose steps are recorded by name; the chosen step throws, and so can the report.
+// Registration reaches the framework, so _GetAppObject sees it.
 class ScriptedRuntime : public platform::Runtime {
 public:
     std::string failAt;

@@ -1,20 +1,28 @@
+#include "XWindowDestroyer.h"
+
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
-// The real program, started as an operator would, on the offscreen platform.
-TEST(Program, StartsAndKeepsRunningUntilQuit)
-{
-    const QString program = QStringLiteral(VELKANTOR_DEBUGGER_PATH);
-    if (!QFileInfo::exists(program))
-        GTEST_SKIP() << "not built: " << program.toStdString();
+namespace {
 
+QString ProgramPath()
+{
+    return QStringLiteral(VELKANTOR_DEBUGGER_PATH);
+}
+
+const QStringList Offscreen{"-platform", "offscreen"};
+
+// A start-up that fails or crashes ends the process at once; a healthy one waits for the operator.
+void ExpectKeepsRunning(const QStringList& arguments)
+{
     QProcess process;
-    process.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    process.start(ProgramPath(), arguments);
     ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
 
-    // A start-up that fails or crashes ends the process at once; a healthy one waits for the operator.
     const bool ended = process.waitForFinished(1000);
     EXPECT_FALSE(ended) << "exit status " << process.exitCode() << ": "
                         << process.readAllStandardError().toStdString();
@@ -22,3 +30,159 @@ TEST(Program, StartsAndKeepsRunningUntilQuit)
     process.kill();
     process.waitForFinished();
 }
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(ProgramPath()))
+            GTEST_SKIP() << "not built: " << ProgramPath().toStdString();
+    }
+};
+
+// The real program, started as an operator would, on the offscreen platform.
+TEST_F(Program, StartsAndKeepsRunningUntilQuit)
+{
+    ExpectKeepsRunning(Offscreen);
+}
+
+TEST_F(Program, QtsOwnOptionsKeepWorking)
+{
+    ExpectKeepsRunning(Offscreen + QStringList{"-style", "fusion", "-reverse"});
+}
+
+struct RunCase {
+    const char* name;
+    QStringList arguments;
+    // QT_QPA_PLATFORM; none: no platform and no display at all.
+    const char* platform;
+    int status;
+    // Start of stdout.
+    std::string out{};
+    // Start of the last line on stderr; nothing on stderr when empty.
+    std::string lastError{};
+};
+
+void PrintTo(const RunCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ProgramRun : public Program, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(ProgramRun, EndsWithItsStatusAndOneClearLine)
+{
+    const RunCase& row = GetParam();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(variable);
+    if (row.platform)
+        environment.insert("QT_QPA_PLATFORM", row.platform);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+
+    process.start(ProgramPath(), row.arguments);
+    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+    const bool ended = process.waitForFinished(20000);
+    if (!ended)
+        process.kill();
+    ASSERT_TRUE(ended) << "the program kept running";
+
+    const std::string out = process.readAllStandardOutput().toStdString();
+    const std::string error = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << error;
+    EXPECT_EQ(process.exitCode(), row.status) << error;
+    EXPECT_TRUE(out.starts_with(row.out)) << out;
+    if (row.lastError.empty()) {
+        EXPECT_EQ(error, "");
+    } else {
+        ASSERT_TRUE(error.ends_with('\n')) << error;
+        const std::string lastLine = error.substr(error.rfind('\n', error.size() - 2) + 1);
+        EXPECT_TRUE(lastLine.starts_with(row.lastError)) << error;
+        EXPECT_EQ(error.find("Velkantor Debugger: "), error.size() - lastLine.size()) << "more than one line of ours";
+    }
+}
+
+const char* const CannotOpenTheDisplay = "Velkantor Debugger: cannot open the display: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentsAndDisplays, ProgramRun,
+    testing::Values(
+        RunCase{"HelpWithoutADisplay", {"--help"}, nullptr, 0, "Usage: velkantor-debugger [Qt options]\n"},
+        RunCase{"ShortHelp", {"-h"}, nullptr, 0, "Usage: velkantor-debugger [Qt options]\n"},
+        RunCase{"VersionWithoutADisplay", {"--version"}, nullptr, 0, "Velkantor Debugger 1.0.2\n"},
+        RunCase{"ShortVersionAfterAQtOption", Offscreen + QStringList{"-v"}, nullptr, 0, "Velkantor Debugger 1.0.2\n"},
+        RunCase{"UnknownOption",
+                Offscreen + QStringList{"--bogus"},
+                nullptr,
+                2,
+                "",
+                "Velkantor Debugger: unknown option \"--bogus\" (see --help)\n"},
+        RunCase{"UnknownOptionWithALineBreak",
+                Offscreen + QStringList{"--a\nb"},
+                nullptr,
+                2,
+                "",
+                "Velkantor Debugger: unknown option \"--a\\nb\" (see --help)\n"},
+        RunCase{"Argument",
+                QStringList{"frame.bin", "-style", "fusion", "-reverse"} + Offscreen,
+                nullptr,
+                2,
+                "",
+                "Velkantor Debugger: unexpected argument \"frame.bin\" (see --help)\n"},
+        RunCase{"NoDisplay", {}, nullptr, 1, "", CannotOpenTheDisplay},
+        RunCase{"PlatformThatDoesNotExist", {}, "bogus", 1, "", CannotOpenTheDisplay},
+        RunCase{"PlatformOptionThatDoesNotExist", {"-platform", "bogus"}, nullptr, 1, "", CannotOpenTheDisplay}),
+    [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
+// Another X client destroys the main window: the run ends as when the operator closes it.
+TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): this test needs a real X server";
+    QProcess server;
+    // Xvfb prints the number of a free display once it takes clients.
+    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
+    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().toStdString();
+    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+#ifdef __SANITIZE_ADDRESS__
+    // D-Bus and fontconfig, which the X platform loads, keep memory to the end of the process; the
+    // leak checker would turn that into status 1.
+    QTemporaryFile suppressions;
+    ASSERT_TRUE(suppressions.open());
+    suppressions.write("leak:libdbus-1\nleak:libfontconfig\n");
+    suppressions.flush();
+    environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions.fileName());
+#endif
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(), {});
+    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+
+    bool destroyed = false;
+    for (int attempt = 0; attempt < 200 && !destroyed && process.state() == QProcess::Running; ++attempt) {
+        destroyed = DestroyTopLevelWindow(display.toStdString(), "Velkantor Debugger v.1.0.2");
+        if (!destroyed)
+            process.waitForFinished(100);
+    }
+    EXPECT_TRUE(destroyed) << "the window never showed: " << process.readAllStandardError().toStdString();
+    const bool ended = process.waitForFinished(20000);
+    EXPECT_TRUE(ended) << "the program kept running without its window";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    server.terminate();
+    server.waitForFinished();
+}
+
+} // namespace

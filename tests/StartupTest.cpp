@@ -62,6 +62,8 @@ std::vector<std::string> ReportedThrough(const std::string& step)
 
 struct RunCase {
     const char* name;
+    // After the program's name.
+    std::vector<std::string> arguments{};
     std::string failAt{};
     bool reportThrows = false;
     bool windowFails = false;
@@ -70,6 +72,8 @@ struct RunCase {
     std::vector<std::string> steps{};
     // Start of the one report expected; none when empty.
     std::string report{};
+    // Start of what the run writes on stdout and stderr; the toolkit's own chatter goes unchecked.
+    std::string printed{};
     int status = 0;
 };
 
@@ -80,7 +84,21 @@ void PrintTo(const RunCase& row, std::ostream* out)
 
 class RunTest : public testing::TestWithParam<RunCase> {
 protected:
-    void SetUp() override { (void)TestWindow1::Record(); }
+    // Each row starts with nothing registered and leaves nothing: a scripted run's finalisers
+    // release nothing.
+    void SetUp() override
+    {
+        (void)TestWindow1::Record();
+        Release();
+    }
+    void TearDown() override { Release(); }
+
+    static void Release()
+    {
+        ReleaseOpenWindows();
+        RuntimeRegisterAppObject(nullptr);
+        TestWindow1::failOpen = false;
+    }
 };
 
 TEST_P(RunTest, RunsTheStepsInOrderAndEndsWithTheExpectedStatus)
@@ -91,18 +109,26 @@ TEST_P(RunTest, RunsTheStepsInOrderAndEndsWithTheExpectedStatus)
     runtime.reportThrows = row.reportThrows;
     runtime.loopResult = row.loopResult;
     TestWindow1::failOpen = row.windowFails;
-    int argc = 1;
-    char program[] = "velkantor-debugger";
-    char* argv[] = {program, nullptr};
+    std::vector<std::string> arguments{"velkantor-debugger"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(arguments.size());
 
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     int status = -1;
     if (row.offMainThread)
-        std::thread([&] { status = shell::main(runtime, argc, argv); }).join();
+        std::thread([&] { status = shell::main(runtime, argc, argv.data()); }).join();
     else
-        status = shell::main(runtime, argc, argv);
+        status = shell::main(runtime, argc, argv.data());
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(runtime.steps, row.steps);
     EXPECT_EQ(status, row.status);
+    EXPECT_TRUE(printed.starts_with(row.printed)) << printed;
     if (row.report.empty()) {
         EXPECT_TRUE(runtime.reports.empty());
     } else {
@@ -185,7 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                 .failAt = "RuntimePerformFinalizers",
                 .steps = Through("RuntimePerformFinalizers"),
                 .status = 1},
-        RunCase{.name = "FailureInExitCall", .failAt = "RuntimeExit", .steps = OrdinaryRun, .status = 1}),
+        RunCase{.name = "FailureInExitCall", .failAt = "RuntimeExit", .steps = OrdinaryRun, .status = 1},
+        RunCase{.name = "HelpIsAnsweredBeforeTheSetUp",
+                .arguments = {"--help"},
+                .printed = "Usage: velkantor-debugger [Qt options]\n",
+                .status = 0},
+        RunCase{.name = "VersionIsAnsweredBeforeTheSetUp",
+                .arguments = {"-platform", "offscreen", "--version"},
+                .printed = "Velkantor Debugger 1.0.2\n",
+                .status = 0},
+        RunCase{.name = "UnknownOptionEndsTheRunAfterTheSetUp",
+                .arguments = {"--bogus"},
+                .steps = Through("RuntimeInit"),
+                .printed = "Velkantor Debugger: unknown option \"--bogus\" (see --help)\n",
+                .status = 2},
+        RunCase{.name = "ArgumentEndsTheRunAfterTheSetUp",
+                .arguments = {"frame.bin"},
+                .steps = Through("RuntimeInit"),
+                .printed = "Velkantor Debugger: unexpected argument \"frame.bin\" (see --help)\n",
+                .status = 2}),
     [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
 TEST(Startup, HandsTheArgumentsToRuntimeInitUntouched)

@@ -1,4 +1,5 @@
 #include "LeakSuppressions.h"
+#include "ProcessStateReset.h"
 
 #include "platform/object/FailureReport.h"
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     // may still own widgets when main returns.
     new QApplication(argc, argv);
     platform::SetOperatorMessagesEnabled(false);
+    testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
     return RUN_ALL_TESTS();
 }

@@ -237,3 +237,20 @@ TEST_F(DataAvailable, HandlerMayDropTheLastReferenceToItsSocket)
     QTest::qWait(50);
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
+
+// Datagrams sent to a port nobody listens on are answered with errors by the system: the socket
+// keeps receiving, and nothing is reported.
+TEST_F(DataAvailable, SendingToAClosedPortLeavesReceptionAlone)
+{
+    QUdpSocket closed;
+    ASSERT_TRUE(Bind(closed, QHostAddress::LocalHost));
+    const std::string target = "127.0.0.1:" + std::to_string(closed.localPort());
+    closed.close();
+    for (int attempt = 0; attempt < 5; ++attempt)
+        socket->Write(target, "unanswered");
+    SendBurst(0, 3);
+    ASSERT_TRUE(WaitForDatagrams(3)) << handler->datagrams.size() << " read";
+    EXPECT_EQ(ReadNumbers(), Numbers(3));
+    QTest::qWait(50);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}

@@ -27,9 +27,10 @@ TEST_F(UdpSocketTest, ClassRecordsMakeAndCastTheSocket)
 {
     const Ref<Object> made = RuntimeNewObject(UDPSocket::Record());
     EXPECT_EQ(made->classRecord().Name(), "UDPSocket");
-    EXPECT_EQ(made->classRecord().Base(), &SocketCore::Record());
-    EXPECT_EQ(SocketCore::Record().Base(), &Object::Record());
+    EXPECT_TRUE(made->classRecord().IsA(SocketCore::Record()));
+    EXPECT_TRUE(made->classRecord().IsA(Object::Record()));
     EXPECT_EQ(RuntimeCheckCast<SocketCore>(made).get(), made.get());
+    EXPECT_EQ(RuntimeCheckCast<UDPSocket>(made).get(), made.get());
     EXPECT_THROW((void)RuntimeCheckCast<UDPSocket>(RuntimeNewObject(Object::Record())), IllegalCastException);
 }
 
@@ -167,12 +168,15 @@ namespace {
 
 struct WriteCase {
     const char* name;
-    // "{port}" stands for the listener's port, "{port+65536}" for a text that wraps to it.
+    // "{port}" stands for the listener's port, "{port+65536}" for a text that wraps to it, "{unused}"
+    // for a port that nothing listens on.
     const char* text;
     // The listener binds this port when set, else any free one.
     quint16 listenerPort;
-    // Part of the error message; nullptr when the datagram must arrive.
+    // Part of the error message; nullptr when the write must succeed.
     const char* reason;
+    // Whether the listener is the destination, so that the datagram must arrive there.
+    bool toListener = true;
 };
 
 void PrintTo(const WriteCase& row, std::ostream* out)
@@ -180,12 +184,21 @@ void PrintTo(const WriteCase& row, std::ostream* out)
     *out << '"' << row.text << '"';
 }
 
+// A port that nothing listens on: one the system has just handed out and taken back.
+quint16 UnusedPort()
+{
+    QUdpSocket probe;
+    return probe.bind(QHostAddress::Any, 0) ? probe.localPort() : 0;
+}
+
 std::string Expand(const char* text, quint16 port)
 {
-    return QString::fromLatin1(text)
-        .replace(QStringLiteral("{port+65536}"), QString::number(port + 65536))
-        .replace(QStringLiteral("{port}"), QString::number(port))
-        .toStdString();
+    QString expanded = QString::fromLatin1(text)
+                           .replace(QStringLiteral("{port+65536}"), QString::number(port + 65536))
+                           .replace(QStringLiteral("{port}"), QString::number(port));
+    if (expanded.contains(QStringLiteral("{unused}")))
+        expanded.replace(QStringLiteral("{unused}"), QString::number(UnusedPort()));
+    return expanded.toStdString();
 }
 
 const WriteCase writeCases[] = {
@@ -194,8 +207,11 @@ const WriteCase writeCases[] = {
     {"ipv6_in_brackets", "[::1]:{port}", 0, nullptr},
     {"localhost", "localhost:{port}", 0, nullptr},
     {"white_space_around", "  127.0.0.1 :\t{port} ", 0, nullptr},
-    {"port_1", "127.0.0.1:1", 1, nullptr},
+    // The lowest port is accepted; binding it to watch would take privilege, so only the write is checked.
+    {"port_1", "127.0.0.1:1", 0, nullptr, false},
+    // The highest port must reach the wire unchanged; unlike the lowest, it can be bound to watch.
     {"port_65535", "[::1]:65535", 65535, nullptr},
+    {"port_nothing_listens_on", "127.0.0.1:{unused}", 0, nullptr, false},
     {"colon_only", ":", 0, "it has no port"},
     {"empty_port", "127.0.0.1:", 0, "it has no port"},
     {"empty_address", ":{port}", 0, "it has no address"},
@@ -207,7 +223,6 @@ const WriteCase writeCases[] = {
     {"port_70000", "127.0.0.1:70000", 0, "is not a whole number from 1 to 65535"},
     {"port_that_would_wrap_to_the_listener", "127.0.0.1:{port+65536}", 0, "is not a whole number from 1 to 65535"},
     {"unspecified_address", "0.0.0.0:{port}", 0, "names no host to send to"},
-    {"host_name_that_does_not_resolve", "no-such-host.invalid:{port}", 0, "cannot be resolved"},
 };
 
 class WriteDestination : public SocketTest, public testing::WithParamInterface<WriteCase> {};
@@ -216,6 +231,7 @@ class WriteDestination : public SocketTest, public testing::WithParamInterface<W
 
 // A listener on every local address watches each write: a usable destination delivers the
 // bytes; any other raises, and nothing at all reaches the listener before the next good write.
+// A write elsewhere, where nothing may listen, leaves the socket working for the next one.
 TEST_P(WriteDestination, DeliversOrRaisesAndSendsNothing)
 {
     const WriteCase& row = GetParam();
@@ -225,19 +241,21 @@ TEST_P(WriteDestination, DeliversOrRaisesAndSendsNothing)
     const std::string destination = Expand(row.text, listener.localPort());
     const std::string payload("\x00\x7F\x80\xFF frame", 10);
 
-    if (!row.reason) {
-        socket->Write(destination, payload);
-        const std::optional<QNetworkDatagram> received = Receive(listener);
-        ASSERT_TRUE(received) << "nothing arrived: " << listener.errorString().toStdString();
-        EXPECT_EQ(received->data(), Bytes(payload));
-        EXPECT_EQ(received->senderPort(), socket->Port());
-    } else {
+    if (row.reason) {
         try {
             socket->Write(destination, payload);
             FAIL() << "no exception";
         } catch (const SocketException& error) {
             EXPECT_NE(error.Message().find("\"" + destination + "\""), std::string::npos) << error.Message();
             EXPECT_NE(error.Message().find(row.reason), std::string::npos) << error.Message();
+        }
+    } else {
+        socket->Write(destination, payload);
+        if (row.toListener) {
+            const std::optional<QNetworkDatagram> received = Receive(listener);
+            ASSERT_TRUE(received) << "nothing arrived: " << listener.errorString().toStdString();
+            EXPECT_EQ(received->data(), Bytes(payload));
+            EXPECT_EQ(received->senderPort(), socket->Port());
         }
     }
 
@@ -250,3 +268,47 @@ TEST_P(WriteDestination, DeliversOrRaisesAndSendsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Texts, WriteDestination, testing::ValuesIn(writeCases),
                          [](const testing::TestParamInfo<WriteCase>& test) { return test.param.name; });
+
+// A host name's look-up answers later; the writes after it wait for it and keep their order.
+TEST_F(UdpSocketTest, AHostNameThatDoesNotResolveIsReportedOnceLookedUpAndTheWritesAfterItFollow)
+{
+    QUdpSocket listener;
+    ASSERT_TRUE(Bind(listener, QHostAddress::Any));
+    const std::string port = std::to_string(listener.localPort());
+    socket->Write("no-such-host.invalid:" + port, "first");
+    socket->Write("127.0.0.1:" + port, "second");
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(listener.hasPendingDatagrams());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.empty(); }, WaitMilliseconds));
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_NE(failures[0].find("SocketException: Cannot send to \"no-such-host.invalid:" + port + "\""),
+              std::string::npos)
+        << failures[0];
+    EXPECT_NE(failures[0].find("cannot be resolved"), std::string::npos) << failures[0];
+    const std::optional<QNetworkDatagram> received = Receive(listener);
+    ASSERT_TRUE(received) << listener.errorString().toStdString();
+    EXPECT_EQ(received->data(), "second");
+
+    socket->Write("localhost:" + port, "third");
+    socket->Write("127.0.0.1:" + port, "fourth");
+    for (const char* expected : {"third", "fourth"}) {
+        const std::optional<QNetworkDatagram> next = Receive(listener);
+        ASSERT_TRUE(next) << expected << ": " << listener.errorString().toStdString();
+        EXPECT_EQ(next->data(), expected);
+    }
+    EXPECT_EQ(failures.size(), 1U);
+}
+
+// The look-up's answer finds the socket gone: nothing is sent, nothing is reported, nothing breaks.
+TEST_F(UdpSocketTest, ASocketDroppedWhileAHostNameIsLookedUpSendsNothing)
+{
+    QUdpSocket listener;
+    ASSERT_TRUE(Bind(listener, QHostAddress::Any));
+    socket->Write("localhost:" + std::to_string(listener.localPort()), "late");
+    socket.reset();
+
+    QTest::qWait(200);
+    EXPECT_FALSE(listener.hasPendingDatagrams());
+    EXPECT_TRUE(failures.empty());
+}

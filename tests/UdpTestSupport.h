@@ -32,9 +32,10 @@ constexpr int WaitMilliseconds = 5000;
 }
 
 // The next datagram at a plain Qt socket, waiting for it if need be; nothing when none comes.
+// Events are processed meanwhile: a datagram to a host name leaves once its look-up answers.
 [[nodiscard]] inline std::optional<QNetworkDatagram> Receive(QUdpSocket& socket)
 {
-    if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(WaitMilliseconds))
+    if (!QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, WaitMilliseconds))
         return std::nullopt;
     return socket.receiveDatagram();
 }

@@ -19,14 +19,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <array>
-#include <map>
-#include <numeric>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -81,60 +82,66 @@ std::int32_t IntegerProperty(const Object& object, std::string_view name)
     return std::get<std::int32_t>(object.classRecord().FindProperty(name)->get(object));
 }
 
-std::int32_t TabIndexOf(const Ref<Object>& object)
+// How many widgets of that class the window shows as its controls.
+template <class W>
+qsizetype Shown(const Window& window)
 {
-    return RuntimeCheckCast<RectControl>(object)->TabIndex();
+    return window.ContentArea()->findChildren<W*>(Qt::FindDirectChildrenOnly).size();
 }
 
 } // namespace
 
-TEST(Window1, MakesItsObjectsInTabOrderWithTheSocketBetween32And33)
+// As the operator meets it: Tab from the first selector runs through the selectors in their
+// designed order, then the target address, the button, the log and the target port, and round.
+TEST(Window1, TabRunsThroughTheSelectorsAsDesignedThenTheFieldsTheButtonAndTheLog)
 {
     const auto window = OpenRecordingWindow();
-    const auto& registered = window->Registrations();
-    ASSERT_EQ(registered.size(), 65U);
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+    window->PopupMenu1(0)->Widget()->setFocus();
 
-    EXPECT_EQ(registered[3].first, "PopupMenu1");
-    EXPECT_EQ(RuntimeCheckCast<Control>(registered[3].second)->Index(), 25);
-    EXPECT_EQ(RuntimeCheckCast<Control>(registered[25].second)->Index(), 3);
-    EXPECT_EQ(RuntimeCheckCast<Control>(registered[28].second)->Index(), 27);
-    EXPECT_EQ(registered[33].first, "UDPSocket1");
+    std::vector<std::string> expected;
+    for (const int index : {0, 1, 2, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                            13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 26, 28, 27})
+        expected.push_back("PopupMenu1_" + std::to_string(index));
+    for (const char* name : {"TextField1", "PushButton1", "Listbox1", "TextField2", "PopupMenu1_0"})
+        expected.emplace_back(name);
 
-    std::vector<std::int32_t> tabIndices;
-    for (std::size_t i = 0; i < registered.size(); ++i) {
-        if (i != 33)
-            tabIndices.push_back(TabIndexOf(registered[i].second));
+    std::vector<std::string> visited{QApplication::focusWidget()->objectName().toStdString()};
+    while (visited.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
     }
-    std::vector<std::int32_t> expected(64);
-    std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(tabIndices, expected);
+    EXPECT_EQ(visited, expected);
 }
 
-TEST(Window1, RegistersEachNameOnceOrAsAnArrayOf29AndHooks60Events)
+// One widget for each control the operator sees; every selector and byte label is found by its
+// number and answers its Open event through the window's shared handler; no other control does.
+TEST(Window1, ShowsTwentyNineSelectorsAndByteLabelsEachAnsweringOpenAsItsElement)
 {
     const auto window = OpenRecordingWindow();
-    std::map<std::string, int> perName;
-    int openHooks = 0;
-    for (const auto& [name, object] : window->Registrations()) {
-        ++perName[name];
-        openHooks += object->HasEventHandler(Control::OpenEvent) && dynamic_cast<Control*>(object.get()) ? 1 : 0;
+    EXPECT_EQ(Shown<QComboBox>(*window), 29);
+    EXPECT_EQ(Shown<QLabel>(*window), 31);
+    EXPECT_EQ(Shown<QLineEdit>(*window), 2);
+    EXPECT_EQ(Shown<QPushButton>(*window), 1);
+    EXPECT_EQ(Shown<QAbstractItemView>(*window), 1);
+
+    window->calls.clear();
+    std::vector<std::string> expected;
+    for (std::int32_t index = 0; index < 29; ++index) {
+        const Ref<PopupMenu> selector = window->PopupMenu1(index);
+        const Ref<Label> label = window->Label3(index);
+        ASSERT_TRUE(selector && label) << index;
+        EXPECT_EQ(selector->Index(), index);
+        EXPECT_EQ(label->Index(), index);
+        selector->RaiseEvent(Control::OpenEvent);
+        label->RaiseEvent(Control::OpenEvent);
+        expected.push_back("PopupMenu1_Open " + std::to_string(index));
+        expected.push_back("Label3_Open " + std::to_string(index));
     }
-    EXPECT_EQ(perName, (std::map<std::string, int>{{"Label1", 1},
-                                                   {"Label2", 1},
-                                                   {"Label3", 29},
-                                                   {"Listbox1", 1},
-                                                   {"PopupMenu1", 29},
-                                                   {"PushButton1", 1},
-                                                   {"TextField1", 1},
-                                                   {"TextField2", 1},
-                                                   {"UDPSocket1", 1}}));
-    EXPECT_EQ(openHooks, 58);
-    EXPECT_TRUE(window->PushButton1()->HasEventHandler(PushButton::ActionEvent));
-    EXPECT_TRUE(window->UDPSocket1()->HasEventHandler(UDPSocket::DataAvailableEvent));
-    for (const char* unhooked : {"Label1", "Label2", "TextField1", "TextField2", "Listbox1"}) {
-        const Ref<Object> object = window->_ControlByName(unhooked);
-        EXPECT_FALSE(object->HasEventHandler(Control::OpenEvent)) << unhooked;
-    }
+    for (const char* single : {"Label1", "Label2", "TextField1", "TextField2", "PushButton1", "Listbox1"})
+        window->_ControlByName(single)->RaiseEvent(Control::OpenEvent);
+    EXPECT_EQ(window->calls, expected);
 }
 
 TEST(Window1, OpenEventsReachTheSharedHandlersWithTheirElement)
@@ -159,14 +166,19 @@ TEST(Window1, FailedRegistrationOfLabel10KeepsTheEarlierObjectsAndMakesNoLaterOn
 
     EXPECT_THROW(window->Constructor(), RuntimeException);
 
-    const auto& registered = window->Registrations();
-    ASSERT_EQ(registered.size(), 46U);
-    EXPECT_EQ(registered.back().first, "Label3");
-    EXPECT_EQ(RuntimeCheckCast<Control>(registered.back().second)->Index(), 9);
-    EXPECT_TRUE(window->Label3(9)->HasEventHandler(Control::OpenEvent));
-    EXPECT_EQ(IntegerProperty(*window->Label3(9), "Left"), 20);
-    EXPECT_EQ(window->Label3(10), nullptr);
-    EXPECT_EQ(window->Label3(24), nullptr);
+    for (std::int32_t index = 0; index < 29; ++index)
+        EXPECT_NE(window->PopupMenu1(index), nullptr) << index;
+    for (const char* single : {"Label1", "TextField1", "PushButton1", "Listbox1", "UDPSocket1", "TextField2", "Label2"})
+        EXPECT_NE(window->_ControlByName(single), nullptr) << single;
+    for (std::int32_t index = 0; index < 29; ++index)
+        EXPECT_EQ(window->Label3(index) != nullptr, index < 10) << index;
+
+    const Ref<Label> last = window->Label3(9);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(IntegerProperty(*last, "Left"), 20);
+    window->calls.clear();
+    last->RaiseEvent(Control::OpenEvent);
+    EXPECT_EQ(window->calls, std::vector<std::string>{"Label3_Open 9"});
 }
 
 TEST(Window1, TitleCarriesTheVersionInPlainDecimal)
@@ -202,7 +214,7 @@ TEST(Window1, SelectorsOffer256RowsAndOpenOnTheDefaultFrame)
 TEST(Window1, AccessorsGiveTheRegisteredObjectsAsTheirFrameworkClasses)
 {
     const auto window = OpenRecordingWindow();
-    EXPECT_EQ(window->PopupMenu1(3), window->PopupMenu1(3));
+    EXPECT_EQ(window->PopupMenu1(3)->Index(), 3);
     EXPECT_EQ(&window->PopupMenu1(3)->classRecord(), &Window1PopupMenu1::Record());
     EXPECT_EQ(&window->Label3(28)->classRecord(), &Window1Label3::Record());
     EXPECT_EQ(&window->UDPSocket1()->classRecord(), &Window1UDPSocket1Wrapper::Record());
@@ -241,11 +253,11 @@ protected:
 };
 
 // Loses PushButton1 between its registration and the look-up that applies its stored design.
-class LosingWindow1 : public Window1 {
+class LosingWindow1 : public RecordingWindow1 {
 public:
     Ref<Object> _ControlByName(std::string_view name) const override
     {
-        return name == "PushButton1" ? nullptr : Window1::_ControlByName(name);
+        return name == "PushButton1" ? nullptr : RecordingWindow1::_ControlByName(name);
     }
 };
 
@@ -265,11 +277,14 @@ TEST(Window1, AFailureApplyingPushButton1sDesignLeavesItUnhookedAndMakesNothingA
     auto window = std::make_shared<LosingWindow1>();
     EXPECT_THROW(window->Constructor(), NilObjectException);
 
-    const auto& registered = window->Registrations();
-    ASSERT_EQ(registered.size(), 32U);
-    EXPECT_EQ(registered.back().first, "PushButton1");
-    EXPECT_FALSE(registered.back().second->HasEventHandler(PushButton::ActionEvent));
-    EXPECT_EQ(window->Window1::_ControlByName("Listbox1"), nullptr);
+    const Ref<Object> button = window->Window1::_ControlByName("PushButton1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(window->Window1::_ControlByName("TextField1"), nullptr);
+    window->calls.clear();
+    button->RaiseEvent(PushButton::ActionEvent);
+    EXPECT_TRUE(window->calls.empty()) << "the button was hooked";
+    for (const char* later : {"Listbox1", "UDPSocket1", "TextField2", "Label2", "Label3"})
+        EXPECT_EQ(window->Window1::_ControlByName(later), nullptr) << later;
 }
 
 TEST(Window1, OnlyTheLogWidensWithTheWindowWhoseHeightIsFixed)

@@ -7,8 +7,14 @@
 #include "platform/widgets/TextField.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <resolv.h>
+
+#include <chrono>
 
 using namespace platform;
 using udptest::Bind;
@@ -119,7 +125,10 @@ TEST_F(Window1Traffic, ChangedSelectionsChangeExactlyTheirBytesAndEachPressAddsA
 struct UnusableTarget {
     const char* name;
     const char* address;
+    // nullptr for the peer's own port.
     const char* port;
+    // Refused at the press, or reported once the host name's look-up has answered.
+    bool atPress;
 };
 
 class Window1UnusableTarget : public Window1Traffic, public testing::WithParamInterface<UnusableTarget> {};
@@ -127,32 +136,158 @@ class Window1UnusableTarget : public Window1Traffic, public testing::WithParamIn
 TEST_P(Window1UnusableTarget, IsReportedKeepsItsRowSendsNothingAndTheNextPressWorks)
 {
     const UnusableTarget& target = GetParam();
-    Target(target.address, target.port);
+    const QString port = target.port ? QString::fromUtf8(target.port) : QString::number(peer.localPort());
+    Target(QString::fromUtf8(target.address), port);
     PressReturn();
 
-    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(Row(0), "<-- " + std::string(target.address) + ":" + port.toStdString() + DefaultFrameText);
+    if (target.atPress)
+        ASSERT_EQ(failures.size(), 1U);
+    else
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.empty(); }, udptest::WaitMilliseconds));
     EXPECT_NE(failures[0].find("SocketException"), std::string::npos) << failures[0];
-    EXPECT_EQ(Row(0), std::string("<-- ") + target.address + ":" + target.port + DefaultFrameText);
-    EXPECT_FALSE(peer.hasPendingDatagrams());
 
     TargetPeer();
     PressReturn();
     const auto received = Receive(peer);
     ASSERT_TRUE(received);
     EXPECT_EQ(received->data(), Bytes(DefaultFrame));
+    EXPECT_FALSE(peer.hasPendingDatagrams());
     EXPECT_EQ(Rows(), 2U);
     EXPECT_EQ(failures.size(), 1U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, Window1UnusableTarget,
-                         testing::Values(UnusableTarget{"BothEmpty", "", ""},
-                                         UnusableTarget{"BadAddress", "300.1.1.1", "1001"},
-                                         UnusableTarget{"ShortAddress", "1.2.3", "1001"},
-                                         UnusableTarget{"LettersInPort", "127.0.0.1", "10a1"},
-                                         UnusableTarget{"PortTooLarge", "127.0.0.1", "70000"},
-                                         UnusableTarget{"PortZero", "127.0.0.1", "0"},
-                                         UnusableTarget{"UnknownHost", "no-such-host.invalid", "1001"}),
-                         [](const testing::TestParamInfo<UnusableTarget>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, Window1UnusableTarget,
+    testing::Values(UnusableTarget{"BothEmpty", "", "", true}, UnusableTarget{"BadAddress", "300.1.1.1", "1001", true},
+                    UnusableTarget{"ShortAddress", "1.2.3", "1001", true},
+                    UnusableTarget{"LettersInPort", "127.0.0.1", "10a1", true},
+                    UnusableTarget{"PortTooLarge", "127.0.0.1", "70000", true},
+                    UnusableTarget{"PortZero", "127.0.0.1", "0", true},
+                    // Texts the resolver would have folded into the peer's address.
+                    UnusableTarget{"FullWidthDottedQuad", "\uFF11\uFF12\uFF17.\uFF10.\uFF10.\uFF11", nullptr, true},
+                    UnusableTarget{"FullWidthShortForm", "\uFF11\uFF12\uFF17.\uFF11", nullptr, true},
+                    UnusableTarget{"FullWidthHexadecimal", "\uFF10\uFF58\uFF17\uFF46.\uFF11", nullptr, true},
+                    UnusableTarget{"FullWidthDigitsInPort", "127.0.0.1", "\uFF11\uFF10\uFF10\uFF11", true},
+                    UnusableTarget{"UnknownHost", "no-such-host.invalid", nullptr, false}),
+    [](const testing::TestParamInfo<UnusableTarget>& param) { return param.param.name; });
+
+namespace {
+
+// The name server the resolver asks; on the test network nothing answers there unless a test
+// binds it.
+QHostAddress NameServer()
+{
+    struct __res_state state {};
+    if (res_ninit(&state) != 0)
+        return {};
+    const QHostAddress address(reinterpret_cast<const sockaddr*>(&state.nsaddr_list[0]));
+    res_nclose(&state);
+    return address;
+}
+
+// Stands in for the name server: reads every query and answers none.
+class Window1SilentNameServer : public Window1Traffic {
+protected:
+    void SetUp() override
+    {
+        Window1Traffic::SetUp();
+        const QHostAddress address = NameServer();
+        if (!nameServer.bind(address, 53, QUdpSocket::ShareAddress))
+            GTEST_SKIP() << "cannot stand in for the name server " << address.toString().toStdString() << " ("
+                         << nameServer.errorString().toStdString()
+                         << "); scripts/in-test-network.sh gives it an address on loopback";
+    }
+
+    // Qt keeps look-up answers for a while: every look-up asks for a name of its own.
+    static QString UnansweredName()
+    {
+        static int names = 0;
+        return QStringLiteral("silent-%1-%2.example").arg(QCoreApplication::applicationPid()).arg(++names);
+    }
+
+    QUdpSocket nameServer;
+};
+
+} // namespace
+
+TEST_F(Window1SilentNameServer, TheWindowKeepsWorkingAndThePressFailsAfterTheTimeLimitAndThePressesAfterItFollow)
+{
+    window->UDPSocket1()->SetLookupTimeLimit(std::chrono::milliseconds(300));
+    const QString name = UnansweredName();
+    const QString port = QString::number(peer.localPort());
+
+    Target(name, port);
+    PressReturn();
+    TargetPeer();
+    Widget<QComboBox>("PopupMenu1_0")->setCurrentIndex(1);
+    PressReturn();
+    std::string second = DefaultFrame;
+    second[0] = '\x01';
+
+    ASSERT_EQ(Rows(), 2U);
+    EXPECT_EQ(Row(1), "<-- " + name.toStdString() + ":" + port.toStdString() + DefaultFrameText);
+    EXPECT_EQ(Row(0), "<-- 127.0.0.1:" + port.toStdString() + LoggedBytes(second));
+    bool timerRan = false;
+    bool heldBack = false;
+    QTimer::singleShot(50, [&] {
+        timerRan = true;
+        heldBack = failures.empty() && !peer.hasPendingDatagrams();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.empty(); }, udptest::WaitMilliseconds));
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(heldBack);
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_NE(failures[0].find("SocketException: Cannot send to \"" + name.toStdString() + ":" + port.toStdString() +
+                               "\": the name server gave no answer"),
+              std::string::npos)
+        << failures[0];
+
+    const auto received = Receive(peer);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->data(), Bytes(second));
+    EXPECT_FALSE(peer.hasPendingDatagrams());
+    EXPECT_EQ(failures.size(), 1U);
+}
+
+TEST_F(Window1SilentNameServer, ClosingTheWindowWhileANameIsLookedUpEndsTheWaitingSendsQuietly)
+{
+    window->UDPSocket1()->SetLookupTimeLimit(std::chrono::milliseconds(100));
+    Target(UnansweredName(), QString::number(peer.localPort()));
+    PressReturn();
+    TargetPeer();
+    PressReturn();
+    const std::weak_ptr<UDPSocket> socket = window->UDPSocket1();
+
+    window->Widget()->close();
+    window.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.expired(); }, udptest::WaitMilliseconds));
+    QTest::qWait(300);
+    EXPECT_FALSE(peer.hasPendingDatagrams());
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(Window1Traffic, AFrameToAHostNameGoesOutBeforeTheFramesPressedAfterIt)
+{
+    QUdpSocket device;
+    ASSERT_TRUE(Bind(device, QHostAddress::Any));
+    const QString port = QString::number(device.localPort());
+    Target("localhost", port);
+    PressReturn();
+    Target("127.0.0.1", port);
+    Widget<QComboBox>("PopupMenu1_0")->setCurrentIndex(1);
+    PressReturn();
+    std::string second = DefaultFrame;
+    second[0] = '\x01';
+
+    EXPECT_EQ(Row(1), "<-- localhost:" + port.toStdString() + DefaultFrameText);
+    for (const std::string& expected : {DefaultFrame, second}) {
+        const auto received = Receive(device);
+        ASSERT_TRUE(received);
+        EXPECT_EQ(received->data(), Bytes(expected));
+    }
+    EXPECT_TRUE(failures.empty());
+}
 
 TEST_F(Window1Traffic, PeerDatagramsAreLoggedOnTopWithTheSendersAddressAndPort)
 {
@@ -179,6 +314,29 @@ TEST_F(Window1Traffic, AReplyToASentFrameLandsAboveIt)
     ASSERT_TRUE(WaitForRows(2));
     EXPECT_EQ(Row(0), "--> 127.0.0.1:" + std::to_string(peer.localPort()) + " - 1 2 255");
     EXPECT_EQ(Row(1), "<-- 127.0.0.1:" + std::to_string(peer.localPort()) + DefaultFrameText);
+}
+
+// An IPv6 sender reads apart from its port; a frame back to it is logged as typed.
+TEST_F(Window1Traffic, AnIPv6SenderIsLoggedInBracketsAndAReplyToItAsTyped)
+{
+    QUdpSocket peer6;
+    if (!peer6.bind(QHostAddress::LocalHostIPv6, 0))
+        GTEST_SKIP() << "no IPv6 loopback here: " << peer6.errorString().toStdString();
+    const quint16 port = static_cast<quint16>(window->UDPSocket1()->Port());
+    ASSERT_EQ(peer6.writeDatagram("\x01\x02\xFF", 3, QHostAddress::LocalHostIPv6, port), 3)
+        << peer6.errorString().toStdString();
+
+    ASSERT_TRUE(WaitForRows(1));
+    const std::string peerPort = std::to_string(peer6.localPort());
+    EXPECT_EQ(Row(0), "--> [::1]:" + peerPort + " - 1 2 255");
+
+    Target("::1", QString::number(peer6.localPort()));
+    PressReturn();
+    EXPECT_EQ(Row(0), "<-- ::1:" + peerPort + DefaultFrameText);
+    const auto received = Receive(peer6);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->data(), Bytes(DefaultFrame));
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(Window1Traffic, TenThousandDatagramsInBurstsAreAllLoggedInArrivalOrder)

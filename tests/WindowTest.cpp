@@ -20,12 +20,6 @@ public:
     const ClassRecord& classRecord() const override { return Record(); }
 };
 
-std::vector<std::string>& Steps()
-{
-    static std::vector<std::string> steps;
-    return steps;
-}
-
 class ProbeWindow : public Window {
 public:
     static const ClassRecord& Record()
@@ -36,12 +30,14 @@ public:
     }
     const ClassRecord& classRecord() const override { return Record(); }
 
-    void Opened(const Ref<Control>& sender) { Steps().push_back("Open " + std::to_string(sender->Index())); }
+    void Opened(const Ref<Control>& sender) { steps.push_back("Open " + std::to_string(sender->Index())); }
+
+    std::vector<std::string> steps;
 
 protected:
     void CreateControls() override
     {
-        Steps().push_back("CreateControls");
+        steps.push_back("CreateControls");
         const auto self = std::static_pointer_cast<ProbeWindow>(shared_from_this());
         for (const std::int32_t index : {2, 0, 1}) {
             const Ref<Control> probe = RuntimeCheckCast<Control>(New(Probe::Record()));
@@ -51,8 +47,8 @@ protected:
                                    RuntimeCreateDelegate(&ProbeWindow::Opened, self, "( Control )", 1));
         }
     }
-    void Layout() override { Steps().push_back("Layout"); }
-    void Event_Open() override { Steps().push_back("Event_Open"); }
+    void Layout() override { steps.push_back("Layout"); }
+    void Event_Open() override { steps.push_back("Event_Open"); }
 };
 
 } // namespace
@@ -63,8 +59,8 @@ TEST(Window, RaisesItsEventsInOrderAndFindsControlsByNameAndIndex)
     (void)ProbeWindow::Record();
     const Ref<Window> window = OpenImplicitWindow("Test.ProbeWindow");
 
-    EXPECT_EQ(Steps(), (std::vector<std::string>{"CreateControls", "Layout", "Open 2", "Open 0", "Open 1",
-                                                 "Event_Open"}));
+    EXPECT_EQ(RuntimeCheckCast<ProbeWindow>(window)->steps,
+              (std::vector<std::string>{"CreateControls", "Layout", "Open 2", "Open 0", "Open 1", "Event_Open"}));
     EXPECT_TRUE(window->Widget()->isVisible());
     for (const std::int32_t index : {0, 1, 2}) {
         const auto probe = RuntimeCheckCast<Control>(window->_ControlByNameIndex("probe", index));

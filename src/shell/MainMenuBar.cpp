@@ -48,7 +48,7 @@ constexpr std::array<ItemDesign, 8> EditItems{{
     return item;
 }
 
-// The menu is looked up on the bar anew for every item; no menu reference is kept between items.
+// Each item goes to the menu the bar holds under that name, never to one that has left the bar.
 void AppendToMenu(const platform::MenuBar& bar, std::string_view menuName, const Ref<MenuItem>& item)
 {
     const Ref<MenuItem> menu = bar.Child(menuName);
@@ -88,6 +88,11 @@ void MainMenuBar::Untitled1()
     Append(MakeItem(MenuItem::Record(), {EditMenuName, "&Edit", ""}));
     for (const ItemDesign& design : EditItems)
         AppendToMenu(*this, EditMenuName, MakeItem(MenuItem::Record(), design));
+}
+
+void ReleaseMainMenuBar()
+{
+    MainMenuBar::_implicitInstance = nullptr;
 }
 
 } // namespace shell

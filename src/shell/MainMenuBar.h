@@ -30,8 +30,13 @@ public:
 
 private:
     friend platform::Ref<MainMenuBar> accessor::MainMenuBar();
+    friend void ReleaseMainMenuBar();
 
     static inline platform::Ref<MainMenuBar> _implicitInstance;
 };
+
+// Lets go of the menu bar accessor::MainMenuBar built, so that the next call builds a new one.
+// For tests, which run one after another in one process.
+void ReleaseMainMenuBar();
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "shell/App.h"
+#include "shell/CommandLine.h"
 #include "shell/MainMenuBar.h"
 #include "shell/Version.h"
 
@@ -16,10 +17,14 @@ constexpr double FrameworkInterfaceVersion = 2017.01;
 
 int main(platform::Runtime& runtime, int& argc, char** argv)
 {
-    // An exception that gets this far was never reported, or was reported and is still
-    // pending: the remaining steps are skipped.
+    if (const std::optional<int> status = AnswerInformationOptions(argc, argv))
+        return *status;
+    // Failures outside _Main, and a report that itself failed, end the run here: the steps after
+    // them are skipped.
     try {
         runtime.RuntimeInit(argc, argv);
+        if (const std::optional<int> status = RejectLeftoverArguments(argc, argv))
+            return *status;
         runtime.RuntimePerformInitializers();
         _Main(runtime);
         runtime.RuntimePerformFinalizers();

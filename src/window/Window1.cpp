@@ -35,7 +35,8 @@ void Window1::CreateControls()
 
 void Window1::Event_Open()
 {
-    // Each version number is read from the application object afresh.
+    // Through the accessor for each number: the framework holds the application object, the
+    // window never does.
     const auto app = [] {
         return platform::Require(accessor::App(), "There is no application object to take the version from.");
     };

@@ -27,7 +27,8 @@ public:
     static const platform::ClassRecord& Record();
     [[nodiscard]] const platform::ClassRecord& classRecord() const override;
 
-    // Each accessor looks its object up afresh; nil when nothing is registered under the name.
+    // No accessor keeps a reference: the window's registry is the objects' one owner, so what it
+    // has let go of reads as nil.
     [[nodiscard]] Ref<platform::PopupMenu> PopupMenu1(std::int32_t index) const;
     [[nodiscard]] Ref<platform::Label> Label1() const;
     [[nodiscard]] Ref<platform::TextField> TextField1() const;

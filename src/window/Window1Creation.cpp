@@ -39,7 +39,8 @@ platform::Ref<Narrowed> Window1::Find(const std::string& name, std::int32_t inde
                                                                             : _ControlByNameIndex(name, index));
 }
 
-// Allocate, construct, register, find again and narrow, then apply the stored design.
+// The design goes to the control as the window registered it, so one the window cannot find by
+// name and index, or one of another class, fails before any property is set.
 template <class Narrowed, class Construct>
 void Window1::Make(const platform::ClassRecord& made, const std::string& name, std::int32_t index,
                    Construct construct, std::string_view designProperties)

@@ -8,6 +8,8 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/TextField.h"
 
+#include <string>
+
 namespace {
 
 using platform::Require;
@@ -41,7 +43,7 @@ void Window1::PushButton1_Action(const Ref<platform::PushButton>& /*sender*/)
     }
     const std::string bytes = DecimalBytes(frame);
 
-    // "address:port" as typed, read afresh from the two fields for the log line and again for the send.
+    // "address:port" as the two fields hold it, for the log line and for the send.
     const auto target = [this] {
         return Require(TextField1(), "The window has no TextField1.")->Text() + ":" +
                Require(TextField2(), "The window has no TextField2.")->Text();
@@ -57,7 +59,10 @@ void Window1::UDPSocket1_DataAvailable(const Ref<platform::UDPSocket>& sender)
     const auto datagram = Require(Require(sender, "DataAvailable arrived without its socket.")->Read(),
                                   "The socket had no datagram to read.");
     const std::string bytes = DecimalBytes(*platform::MemoryBlock::FromString(datagram->Data()));
-    // The sender's port, so the head reads as the peer's address and port.
+    // The sender's port, so the head reads as the peer's address and port; an IPv6 address in
+    // brackets, so that its last group does not read as the port.
+    const std::string& address = datagram->Address();
+    const std::string peer = address.find(':') == std::string::npos ? address : "[" + address + "]";
     Require(Listbox1(), "The window has no Listbox1.")
-        ->InsertRow(0, "--> " + datagram->Address() + ":" + platform::Str(datagram->Port()) + " -" + bytes);
+        ->InsertRow(0, "--> " + peer + ":" + platform::Str(datagram->Port()) + " -" + bytes);
 }

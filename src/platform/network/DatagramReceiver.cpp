@@ -5,14 +5,13 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -25,20 +24,39 @@ constexpr std::size_t BatchSize = 32;
 // Larger than any UDP payload.
 constexpr std::size_t LargestDatagram = 65536;
 
+// What the allocator keeps beside each block it hands out.
+constexpr std::size_t AllocationOverhead = 16;
+
 int NewWake()
 {
-    const int wake = eventfd(0, EFD_CLOEXEC);
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0)
         throw std::system_error(errno, std::generic_category(), "eventfd");
     return wake;
 }
 
+// Failures of the call itself, which the next call would repeat. Any other error is one the
+// system kept for the socket, such as the answer to a datagram it sent, and the failing call
+// has cleared it.
+bool CannotReceive(int error)
+{
+    return error == EBADF || error == ENOTSOCK || error == EFAULT || error == EINVAL || error == ENOMEM;
+}
+
 } // namespace
 
-DatagramReceiver::DatagramReceiver(int descriptor, std::function<void()> notify)
+std::size_t DatagramReceiver::Batch::Footprint() const
+{
+    return sizeof(Batch) + bytes.capacity() + arrivals.capacity() * sizeof(Arrival) + 2 * AllocationOverhead;
+}
+
+DatagramReceiver::DatagramReceiver(int descriptor, std::function<void()> notify, std::function<void(int)> failed,
+                                   std::size_t queueBound)
     : descriptor_(descriptor)
     , wake_(NewWake())
     , notify_(std::move(notify))
+    , failed_(std::move(failed))
+    , queueBound_(queueBound)
     , thread_([this] { Receive(); })
 {
 }
@@ -47,9 +65,8 @@ DatagramReceiver::~DatagramReceiver()
 {
     stopping_ = true;
     // Cannot fail: the counter is far from its limit.
-    eventfd_write(wake_, 1);
+    eventfd_write(wake_.get(), 1);
     thread_.join();
-    close(wake_);
 }
 
 Ref<Datagram> DatagramReceiver::Take()
@@ -66,8 +83,10 @@ Ref<Datagram> DatagramReceiver::Take()
     auto datagram = std::make_shared<Datagram>(SenderText(arrival), PortOf(arrival.sender),
                                                std::string(batch.bytes.data() + begin, arrival.end - begin));
     if (++nextInFront_ == batch.arrivals.size()) {
+        const std::size_t footprint = batch.Footprint();
         taken_.pop_front();
         nextInFront_ = 0;
+        Release(footprint);
     }
     return datagram;
 }
@@ -81,6 +100,26 @@ bool DatagramReceiver::NothingWaits()
         return false;
     notified_ = false;
     return true;
+}
+
+std::size_t DatagramReceiver::QueuedBytes() const
+{
+    const std::lock_guard lock(mutex_);
+    return queuedBytes_;
+}
+
+void DatagramReceiver::Release(std::size_t bytes)
+{
+    bool wake = false;
+    {
+        const std::lock_guard lock(mutex_);
+        queuedBytes_ -= bytes;
+        wake = full_ && queuedBytes_ < queueBound_;
+        if (wake)
+            full_ = false;
+    }
+    if (wake)
+        eventfd_write(wake_.get(), 1);
 }
 
 const std::string& DatagramReceiver::SenderText(const Arrival& arrival)
@@ -99,40 +138,94 @@ void DatagramReceiver::Receive()
     std::array<sockaddr_in6, BatchSize> senders{};
     std::array<iovec, BatchSize> parts{};
     std::array<mmsghdr, BatchSize> messages{};
-    std::array<pollfd, 2> watched{{{descriptor_, POLLIN, 0}, {wake_, POLLIN, 0}}};
+    bool full = false;
 
     while (!stopping_) {
-        for (std::size_t i = 0; i < BatchSize; ++i) {
-            parts[i] = {buffer.data() + i * LargestDatagram, LargestDatagram};
-            messages[i].msg_hdr = {};
-            messages[i].msg_hdr.msg_name = &senders[i];
-            messages[i].msg_hdr.msg_namelen = sizeof senders[i];
-            messages[i].msg_hdr.msg_iov = &parts[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
+        if (!full) {
+            for (std::size_t i = 0; i < BatchSize; ++i) {
+                parts[i] = {buffer.data() + i * LargestDatagram, LargestDatagram};
+                messages[i].msg_hdr = {};
+                messages[i].msg_hdr.msg_name = &senders[i];
+                messages[i].msg_hdr.msg_namelen = sizeof senders[i];
+                messages[i].msg_hdr.msg_iov = &parts[i];
+                messages[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int count = recvmmsg(descriptor_, messages.data(), BatchSize, MSG_DONTWAIT, nullptr);
+            if (count > 0) {
+                const auto received = static_cast<std::size_t>(count);
+                Batch batch;
+                std::size_t payloads = 0;
+                for (std::size_t i = 0; i < received; ++i)
+                    payloads += messages[i].msg_len;
+                batch.bytes.reserve(payloads);
+                batch.arrivals.reserve(received);
+                for (std::size_t i = 0; i < received; ++i) {
+                    const char* bytes = buffer.data() + i * LargestDatagram;
+                    batch.bytes.insert(batch.bytes.end(), bytes, bytes + messages[i].msg_len);
+                    batch.arrivals.push_back({senders[i], messages[i].msg_hdr.msg_namelen, batch.bytes.size()});
+                }
+                bool notify = false;
+                {
+                    const std::lock_guard lock(mutex_);
+                    queuedBytes_ += batch.Footprint();
+                    arrived_.push_back(std::move(batch));
+                    notify = !std::exchange(notified_, true);
+                    full = full_ = queuedBytes_ >= queueBound_;
+                }
+                if (notify)
+                    notify_();
+                continue;
+            }
+            const int error = count < 0 ? errno : EAGAIN;
+            if (error == EINTR)
+                continue;
+            if (CannotReceive(error)) {
+                failed_(error);
+                return;
+            }
         }
-        const int count = recvmmsg(descriptor_, messages.data(), BatchSize, MSG_DONTWAIT, nullptr);
-        if (count <= 0) {
-            // Nothing waits, or an error the next datagram may not share: wait for either.
-            if (count == 0 || errno != EINTR)
-                poll(watched.data(), watched.size(), -1);
-            continue;
+        // Nothing waits, an error kept for the socket has just been cleared, or the queue is full.
+        if (!Wait(full)) {
+            failed_(EBADF);
+            return;
         }
-        Batch batch;
-        batch.arrivals.reserve(static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-            const char* bytes = buffer.data() + i * LargestDatagram;
-            batch.bytes.insert(batch.bytes.end(), bytes, bytes + messages[i].msg_len);
-            batch.arrivals.push_back({senders[i], messages[i].msg_hdr.msg_namelen, batch.bytes.size()});
-        }
-        bool notify = false;
-        {
+        if (full) {
             const std::lock_guard lock(mutex_);
-            arrived_.push_back(std::move(batch));
-            notify = !std::exchange(notified_, true);
+            full = full_;
         }
-        if (notify)
-            notify_();
     }
+}
+
+bool DatagramReceiver::Wait(bool full)
+{
+    // poll ignores a negative descriptor: a full queue waits for Take alone.
+    std::array<pollfd, 2> watched{{{full ? -1 : descriptor_, POLLIN, 0}, {wake_.get(), POLLIN, 0}}};
+    if (poll(watched.data(), watched.size(), -1) < 0)
+        return true;
+    ++wakeups_;
+    if (watched[1].revents != 0) {
+        eventfd_t ignored = 0;
+        eventfd_read(wake_.get(), &ignored);
+    }
+    if ((watched[0].revents & POLLNVAL) != 0)
+        return false;
+    if ((watched[0].revents & POLLERR) != 0)
+        ClearErrors();
+    return true;
+}
+
+void DatagramReceiver::ClearErrors() const
+{
+    // Reading the error queue dequeues one error a call; it holds a bounded number of them.
+    std::array<char, 512> control{};
+    msghdr message{};
+    do {
+        message.msg_control = control.data();
+        message.msg_controllen = control.size();
+    } while (recvmsg(descriptor_, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0 || errno == EINTR);
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(descriptor_, SOL_SOCKET, SO_ERROR, &error, &length);
 }
 
 } // namespace platform

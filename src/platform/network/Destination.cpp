@@ -1,20 +1,20 @@
 #include "platform/network/Destination.h"
 
-#include "platform/network/SocketException.h"
-
-#include <QHostInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <optional>
-#include <string>
 
 namespace platform {
 
 namespace {
 
+// What a name server can be asked for, without the final dot.
+constexpr qsizetype MaxHostNameLength = 253;
+
 [[noreturn]] void Reject(std::string_view text, const std::string& reason)
 {
-    throw SocketException("Cannot send to \"" + std::string(text) + "\": " + reason + ".");
+    throw CannotSendTo(text, reason);
 }
 
 std::string Quoted(const QString& part)
@@ -45,33 +45,56 @@ std::optional<quint16> PortNumber(const QString& text)
     return static_cast<quint16>(value);
 }
 
-QHostAddress Resolve(std::string_view text, const QString& host)
+// Any form of an IPv4 or IPv6 address, or digits and dots only.
+bool IsNumeric(const QString& text)
+{
+    return !text.isEmpty() && (QHostAddress().setAddress(text) || std::all_of(text.begin(), text.end(), [](QChar c) {
+                                   return IsAsciiDigit(c) || c == u'.';
+                               }));
+}
+
+// 0.0.0.0 and :: (and a null address, which becomes :: on the socket) send to this host itself.
+void RejectUnlessAHost(std::string_view text, const std::string& what, const QHostAddress& address)
+{
+    if (address.isNull() || address.isEqual(QHostAddress::AnyIPv4, QHostAddress::TolerantConversion))
+        Reject(text, what + " names no host to send to");
+}
+
+// An address at once, or the host name to look up.
+Destination Locate(std::string_view text, const QString& host)
 {
     const bool bracketed = host.size() >= 2 && host.startsWith(u'[') && host.endsWith(u']');
     const QString bare = bracketed ? host.sliced(1, host.size() - 2) : host;
-    QHostAddress address;
+    Destination destination;
     if (bracketed || bare.contains(u':')) {
-        if (!address.setAddress(bare) || address.protocol() != QAbstractSocket::IPv6Protocol)
+        if (!destination.address.setAddress(bare) || destination.address.protocol() != QAbstractSocket::IPv6Protocol)
             Reject(text, "the address " + Quoted(host) + " is not a valid IPv6 address");
-        return address;
+        return destination;
     }
 
-    // Qt, like inet_aton, also reads "1.2.3", "127.1" and "0x7f.0.0.1" as IPv4 addresses; only
-    // the plain dotted quad is taken, and no such text is handed on to the resolver.
-    const bool parsed = address.setAddress(bare);
-    if (parsed && address.toString() == bare)
-        return address;
-    if (parsed || std::all_of(bare.begin(), bare.end(), [](QChar c) { return IsAsciiDigit(c) || c == u'.'; }))
+    if (destination.address.setAddress(bare) && destination.address.toString() == bare)
+        return destination;
+    // Short, octal and hexadecimal forms ("127.1", "0x7f.0.0.1") stand for other addresses than
+    // they seem to, and so does a text in other digits that the look-up would fold into one
+    // ("１２７.１"): only the plain dotted quad is taken, and nothing numeric is looked up.
+    destination.address.clear();
+    destination.hostName = QString::fromLatin1(QUrl::toAce(bare));
+    if (IsNumeric(bare) || IsNumeric(destination.hostName))
         Reject(text, "the address " + Quoted(host) +
-                         " is not a valid IPv4 address (four decimal numbers from 0 to 255, without leading zeros)");
-
-    const QHostInfo info = QHostInfo::fromName(bare);
-    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
-        Reject(text, "the host name " + Quoted(host) + " cannot be resolved: " + info.errorString().toStdString());
-    return info.addresses().constFirst();
+                         " is not a valid IPv4 address (four decimal numbers from 0 to 255, written with the digits "
+                         "0 to 9 and without leading zeros)");
+    const QString& name = destination.hostName;
+    if (name.isEmpty() || name.size() - (name.endsWith(u'.') ? 1 : 0) > MaxHostNameLength)
+        Reject(text, "the host name " + Quoted(host) + " is not a valid host name");
+    return destination;
 }
 
 } // namespace
+
+SocketException CannotSendTo(std::string_view text, const std::string& reason)
+{
+    return SocketException("Cannot send to \"" + std::string(text) + "\": " + reason + ".");
+}
 
 Destination Destination::Parse(std::string_view text)
 {
@@ -90,11 +113,21 @@ Destination Destination::Parse(std::string_view text)
     const QString host = whole.first(colon).trimmed();
     if (host.isEmpty())
         Reject(text, "it has no address");
-    const QHostAddress address = Resolve(text, host);
-    // Qt sends a datagram for a null address, and the system one for 0.0.0.0 or ::, to this host.
-    if (address.isNull() || address.isEqual(QHostAddress::AnyIPv4, QHostAddress::TolerantConversion))
-        Reject(text, "the address " + Quoted(host) + " names no host to send to");
-    return {address, *port};
+    Destination destination = Locate(text, host);
+    if (destination.hostName.isEmpty())
+        RejectUnlessAHost(text, "the address " + Quoted(host), destination.address);
+    destination.port = *port;
+    return destination;
+}
+
+void Destination::Resolve(std::string_view text, const QHostInfo& answer)
+{
+    const std::string what = "the host name " + Quoted(hostName);
+    if (answer.error() != QHostInfo::NoError || answer.addresses().isEmpty())
+        Reject(text, what + " cannot be resolved: " + answer.errorString().toStdString());
+    RejectUnlessAHost(text, what + ", found at " + answer.addresses().constFirst().toString().toStdString() + ",",
+                      answer.addresses().constFirst());
+    address = answer.addresses().constFirst();
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/network/Destination.h"
 #include "platform/network/SocketAddress.h"
 #include "platform/network/SocketException.h"
+#include "platform/network/UniqueDescriptor.h"
 #include "platform/object/FailureReport.h"
 
 #include <netinet/in.h>
@@ -12,7 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -30,12 +33,21 @@ std::string Reason(int error)
     return std::strerror(error);
 }
 
-[[noreturn]] void CannotBind(int descriptor, std::int32_t port)
+[[noreturn]] void CannotBind(std::int32_t port)
 {
     const int error = errno;
-    if (descriptor >= 0)
-        close(descriptor);
     throw SocketException("Cannot bind a UDP socket to port " + std::to_string(port) + ": " + Reason(error) + ".");
+}
+
+// Both families on one socket; IPv4 alone where the system has no IPv6.
+int NewSocket(int& family)
+{
+    family = AF_INET6;
+    const int descriptor = socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (descriptor >= 0 || errno != EAFNOSUPPORT)
+        return descriptor;
+    family = AF_INET;
+    return socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 }
 
 } // namespace
@@ -63,52 +75,67 @@ const ClassRecord& UDPSocket::classRecord() const
     return Record();
 }
 
-// The C++ constructor has already made the socket; nothing is left to complete.
+// Nothing to complete: Connect opens the descriptor.
 void UDPSocket::Constructor() {}
 
 void UDPSocket::Connect()
 {
     if (IsConnected())
         throw SocketException("The socket is already bound to port " + std::to_string(Port()) + ".");
-    // Both families on one socket; IPv4 alone where the system has no IPv6.
-    int family = AF_INET6;
-    int descriptor = socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0 && errno == EAFNOSUPPORT) {
-        family = AF_INET;
-        descriptor = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    }
-    if (descriptor < 0)
-        CannotBind(descriptor, Port());
+    int family = 0;
+    UniqueDescriptor descriptor(NewSocket(family));
+    if (descriptor.get() < 0)
+        CannotBind(Port());
 
     const int no = 0;
-    if (family == AF_INET6 && setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no) != 0)
-        CannotBind(descriptor, Port());
+    if (family == AF_INET6 && setsockopt(descriptor.get(), IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no) != 0)
+        CannotBind(Port());
     sockaddr_in6 address{};
     const QHostAddress any(family == AF_INET6 ? QHostAddress::AnyIPv6 : QHostAddress::AnyIPv4);
     socklen_t length = ToSocketAddress(any, static_cast<quint16>(Port()), family, address);
-    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-        getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        CannotBind(descriptor, Port());
-    setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes);
+    if (bind(descriptor.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        getsockname(descriptor.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        CannotBind(Port());
+    setsockopt(descriptor.get(), SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes);
+    const auto boundPort = static_cast<std::uint16_t>(PortOf(address));
 
-    descriptor_ = descriptor;
+    try {
+        receiver_ = std::make_unique<DatagramReceiver>(
+            descriptor.get(),
+            [this] {
+                QMetaObject::invokeMethod(&context_, [this] { ScheduleDataAvailable(); }, Qt::QueuedConnection);
+            },
+            [this](int error) {
+                QMetaObject::invokeMethod(
+                    &context_, [this, error] { ReportReceiveFailure(error); }, Qt::QueuedConnection);
+            });
+    } catch (const std::system_error& error) {
+        throw SocketException("Cannot receive on port " + std::to_string(boundPort) + ": " + error.code().message() +
+                              ".");
+    }
+    descriptor_ = descriptor.release();
     family_ = family;
-    receiver_ = std::make_unique<DatagramReceiver>(descriptor, [this] {
-        QMetaObject::invokeMethod(&context_, [this] { ScheduleDataAvailable(); }, Qt::QueuedConnection);
-    });
-    SetConnected(static_cast<std::uint16_t>(PortOf(address)));
+    SetConnected(boundPort);
 }
 
 void UDPSocket::Write(std::string_view destination, std::string_view data)
 {
-    const Destination target = Destination::Parse(destination);
+    Destination target = Destination::Parse(destination);
     if (!IsConnected())
         Connect();
+    sends_.Add(std::move(target), destination, data);
+}
+
+void UDPSocket::SetLookupTimeLimit(std::chrono::milliseconds limit)
+{
+    sends_.SetTimeLimit(limit);
+}
+
+void UDPSocket::SendTo(const Destination& target, std::string_view destination, std::string_view data)
+{
     sockaddr_in6 address{};
     const socklen_t length = ToSocketAddress(target.address, target.port, family_, address);
-    const auto fail = [&](int error) {
-        throw SocketException("Cannot send to \"" + std::string(destination) + "\": " + Reason(error) + ".");
-    };
+    const auto fail = [&](int error) { throw CannotSendTo(destination, Reason(error)); };
     if (length == 0)
         fail(EAFNOSUPPORT);
     // The receiving thread only reads: sending on the same descriptor from here is safe, and the
@@ -136,6 +163,12 @@ Ref<Datagram> UDPSocket::Read()
         ScheduleDataAvailable();
     }
     return datagram;
+}
+
+void UDPSocket::ReportReceiveFailure(int error)
+{
+    ReportFailedHandler(std::make_exception_ptr(SocketException(
+        "Cannot receive on port " + std::to_string(Port()) + ": " + Reason(error) + "; nothing more is received.")));
 }
 
 void UDPSocket::ScheduleDataAvailable()

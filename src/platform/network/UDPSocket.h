@@ -2,10 +2,12 @@
 
 #include "platform/network/Datagram.h"
 #include "platform/network/DatagramReceiver.h"
+#include "platform/network/SendQueue.h"
 #include "platform/network/SocketCore.h"
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -26,14 +28,21 @@ public:
     // Completes construction; a subclass's Constructor calls this one.
     virtual void Constructor();
     void Connect() override;
-    // Sends the bytes as one datagram to "address:port"; binds first if Connect has not run.
-    // Raises SocketException, and sends nothing, when the destination cannot be used.
+    // Sends the bytes as one datagram to "address:port", after every datagram written before;
+    // binds first if Connect has not run. Raises SocketException, and sends nothing, when the
+    // destination text cannot be used; a host name is looked up without waiting for the answer,
+    // and a send that fails after this call has returned is reported as a failed handler is.
     void Write(std::string_view destination, std::string_view data);
+    // How long a host name's look-up may take before its datagram fails.
+    void SetLookupTimeLimit(std::chrono::milliseconds limit);
     // The next waiting datagram, or nil when none waits.
     [[nodiscard]] Ref<Datagram> Read();
 
 private:
+    void SendTo(const Destination& target, std::string_view destination, std::string_view data);
     void ScheduleDataAvailable();
+    // On the thread that made the socket: the failure report belongs to the event loop.
+    void ReportReceiveFailure(int error);
     void RaiseDataAvailable();
 
     int descriptor_ = -1;
@@ -48,6 +57,9 @@ private:
     // Set when a handler read nothing: the events wait for the next Read.
     bool waitingForRead_ = false;
     std::uint64_t datagramsRead_ = 0;
+    SendQueue sends_{[this](const Destination& target, std::string_view destination, std::string_view data) {
+        SendTo(target, destination, data);
+    }};
 };
 
 } // namespace platform

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] bool IsA(const ClassRecord& other) const noexcept;
     // Looks in this class, then in each base in turn; names match without regard to case.
     [[nodiscard]] const PropertyDecl* FindProperty(std::string_view name) const;
-    // Allocates an object of this class; its constructor operation has not run yet.
+    // Allocates an object of this class; running its Constructor() is the caller's business.
     [[nodiscard]] Ref<Object> NewObject() const;
 
 private:
@@ -57,7 +57,7 @@ private:
 // The record of the class of that name, once built; nil for a class whose record was never built.
 [[nodiscard]] const ClassRecord* FindClass(std::string_view name);
 
-// Allocation by class record, as the framework does it for classes it is handed.
+// Allocates an object of the record's class, as NewObject does.
 [[nodiscard]] Ref<Object> RuntimeNewObject(const ClassRecord& record);
 
 // The same object typed as T; nil for nil; IllegalCastException for an object of another class.

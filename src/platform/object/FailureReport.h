@@ -6,10 +6,15 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
-// One line on stderr naming the failure's class and message.
+// One line on stderr: the program's name, then the text with every control character escaped
+// (\n, \t, \xNN ...), so that nothing the operator typed or pasted can break it.
+void WriteErrorLine(std::string_view text);
+
+// The error line naming the failure's class and message.
 ExceptionDescription WriteFailureLine(const std::exception_ptr& failure);
 
 // A failure that escaped an event handler: one line on stderr and, unless switched off, a
@@ -20,7 +25,8 @@ void ReportFailedHandler(const std::exception_ptr& failure);
 // reaches Qt's event loop.
 void DispatchEvent(Object& object, int eventNumber);
 
-// How the operator is told, once there is a display; nothing is shown without one.
+// How the operator is told, once there is a display; nothing is shown without one. The text is
+// the error line's, without the program's name.
 using OperatorMessenger = std::function<void(const std::string& text)>;
 void SetOperatorMessenger(OperatorMessenger messenger);
 

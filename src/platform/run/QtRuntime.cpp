@@ -7,9 +7,37 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace platform {
+
+namespace {
+
+QtMessageHandler toolkitMessageHandler = nullptr;
+
+// Qt aborts the process when no platform plugin starts (no display, or a platform it cannot
+// load). The run ends here instead, like any other failed start: status 1 after one line that
+// says what to set. Qt's own warnings before it still say why.
+void EndOnFailedPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        toolkitMessageHandler(type, context, message);
+        return;
+    }
+    const QLatin1StringView listed("Available platform plugins are: ");
+    const qsizetype list = message.indexOf(listed);
+    QString platforms = list < 0 ? QStringLiteral("an available platform")
+                                 : "one of: " + message.mid(list + listed.size()).trimmed();
+    if (platforms.endsWith(u'.'))
+        platforms.chop(1);
+    WriteErrorLine("cannot open the display: no Qt platform plugin could be started; set DISPLAY to an X "
+                   "display, or QT_QPA_PLATFORM to " +
+                   platforms.toStdString());
+    std::_Exit(1);
+}
+
+} // namespace
 
 QtRuntime::QtRuntime(std::vector<ClassInitializer> classInitializers)
     : classInitializers_(std::move(classInitializers))
@@ -20,7 +48,9 @@ void QtRuntime::RuntimeInit(int& argc, char** argv)
 {
     // Never destroyed: the menu bar and other process-wide objects may still own widgets when
     // the process ends, and a widget must not outlive the QApplication.
+    toolkitMessageHandler = qInstallMessageHandler(EndOnFailedPlatform);
     new QApplication(argc, argv);
+    qInstallMessageHandler(toolkitMessageHandler);
     SetOperatorMessenger(ShowOperatorMessageBox);
 }
 
@@ -45,10 +75,10 @@ void QtRuntime::RuntimeSetInterfaceVersion(double version)
     }
 }
 
-// Every object this framework makes of its own accord is made from a class it names directly.
+// Every class record comes from the program's own initialisers.
 void QtRuntime::RuntimeInitExternalClasses() {}
 
-// Plug-ins are not supported: Qt is linked as usual.
+// The program has no plug-ins.
 void QtRuntime::InitPluginEntrypoints() {}
 
 void QtRuntime::RuntimeRegisterAppObject(const Ref<Object>& application)

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,9 +17,21 @@ namespace platform {
 
 namespace {
 
+// Asks the clipboard's owner, which may be another program: waits for its answer.
 bool ClipboardHasText()
 {
-    return !QGuiApplication::clipboard()->text().isEmpty();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText();
+}
+
+// Never waits on another program, which may take seconds to answer or never answer at all: what
+// another program holds may be text, and Paste finds out when chosen.
+bool ClipboardMayHaveText()
+{
+    const QClipboard& clipboard = *QGuiApplication::clipboard();
+    if (clipboard.ownsClipboard())
+        return ClipboardHasText();
+    return clipboard.mimeData() != nullptr;
 }
 
 // A password field shows no text, so none of it may leave through the clipboard.
@@ -37,7 +50,7 @@ bool CanPerformOn(EditCommand command, const QLineEdit& field)
     case EditCommand::Copy:
         return CanCopyFrom(field);
     case EditCommand::Paste:
-        return ClipboardHasText() && !field.isReadOnly();
+        return ClipboardMayHaveText() && !field.isReadOnly();
     case EditCommand::Clear:
         return field.hasSelectedText() && !field.isReadOnly();
     case EditCommand::SelectAll:
@@ -59,7 +72,9 @@ void PerformOn(EditCommand command, QLineEdit& field)
         field.copy();
         break;
     case EditCommand::Paste:
-        field.paste();
+        // Pasting nothing would still delete the selection.
+        if (ClipboardHasText())
+            field.paste();
         break;
     case EditCommand::Clear:
         field.del();

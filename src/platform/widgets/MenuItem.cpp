@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -21,7 +24,8 @@ std::vector<MenuItem*>& StandardItems()
 } // namespace
 
 // Qt sends ShortcutOverride before it matches a key against the actions' shortcuts: the moment to
-// bring the standard Edit items up to date with the focused control.
+// bring the standard Edit items up to date with the focused control, since a disabled item's
+// shortcut does nothing. Plain typing is left alone: it cannot be one of their shortcuts.
 class StandardItemWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -36,11 +40,22 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::ShortcutOverride && MayBeAShortcut(*static_cast<QKeyEvent*>(event))) {
             for (MenuItem* item : StandardItems())
                 item->RefreshEnabled();
         }
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Qt also matches a key with Control, Alt or Meta by its letter on other keyboard layouts.
+    static bool MayBeAShortcut(const QKeyEvent& key)
+    {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return true;
+        const QKeySequence pressed(key.keyCombination());
+        return std::ranges::any_of(StandardItems(),
+                                   [&](const MenuItem* item) { return item->Action()->shortcut() == pressed; });
     }
 };
 

@@ -5,12 +5,38 @@
 #include "platform/widgets/UIProperty.h"
 
 #include <QLineEdit>
+#include <QValidator>
 
 namespace platform {
 
 namespace {
+
 // What QLineEdit allows when nothing limits it.
 constexpr int UnlimitedLength = 32767;
+
+// A QLineEdit keeps a pasted line break but shows it as a space, as it shows every other control
+// character but the tab: the field holds what it shows, so its text is always one line.
+void KeepOneLine(QString& text)
+{
+    for (QChar& character : text) {
+        if ((character.unicode() < 0x20 && character != u'\t') || character == QChar::LineSeparator ||
+            character == QChar::ParagraphSeparator || character == QChar::ObjectReplacementCharacter)
+            character = u' ';
+    }
+}
+
+// QLineEdit runs its text through the validator on every change: typing, pasting, dropping, setText.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& /*position*/) const override
+    {
+        KeepOneLine(input);
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 const ClassRecord& TextField::Record()
@@ -54,15 +80,19 @@ std::string TextField::Text() const
 void TextField::SetText(const std::string& text)
 {
     CheckMainThread();
+    QString oneLine = QString::fromStdString(text);
+    KeepOneLine(oneLine);
     if (auto* lineEdit = WidgetAs<QLineEdit>())
-        lineEdit->setText(QString::fromStdString(text));
+        lineEdit->setText(oneLine);
     else
-        pendingText_ = text;
+        pendingText_ = oneLine.toStdString();
 }
 
 QWidget* TextField::MakeWidget(QWidget& contentArea)
 {
-    auto* lineEdit = new QLineEdit(QString::fromStdString(pendingText_), &contentArea);
+    auto* lineEdit = new QLineEdit(&contentArea);
+    lineEdit->setValidator(new OneLineValidator(lineEdit));
+    lineEdit->setText(QString::fromStdString(pendingText_));
     pendingText_.clear();
     return lineEdit;
 }

@@ -14,7 +14,7 @@ public:
     static const ClassRecord& Record();
     [[nodiscard]] const ClassRecord& classRecord() const override;
 
-    // The text as the operator typed it.
+    // The text as the operator typed it, always one line: a line break becomes a space.
     [[nodiscard]] std::string Text() const;
     void SetText(const std::string& text);
 

@@ -9,11 +9,14 @@
 #include "platform/widgets/UIProperty.h"
 #include "platform/widgets/WidgetGeometry.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <xcb/xproto.h>
 
 #include <algorithm>
 #include <functional>
@@ -56,6 +59,35 @@ protected:
 
 private:
     const Window* window_;
+};
+
+// Another X client may destroy the window (XDestroyWindow); Qt's xcb platform then only reports it
+// as no longer exposed. The window closes as if the operator had closed it, so that the run does
+// not go on without it.
+class DestroyWatcher : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit DestroyWatcher(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
+            static_cast<const xcb_destroy_notify_event_t*>(message)->window == window_->internalWinId()) {
+            // Closed once Qt has finished with the X event.
+            QMetaObject::invokeMethod(window_, [window = window_] { window->close(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
 };
 
 class ResizeWatcher : public QObject {
@@ -139,6 +171,7 @@ void Window::Constructor()
     contentArea_->setObjectName("ContentArea");
     layout->addWidget(contentArea_);
     widget_->installEventFilter(new CloseWatcher(this, widget_));
+    new DestroyWatcher(widget_);
     contentArea_->installEventFilter(new ResizeWatcher([this](QSize size) { ContentAreaResized(size); }, contentArea_));
     ShowMenuBar();
     UpdateWidget();

@@ -7,10 +7,11 @@
 #include "platform/log/LogView.h"
 
 #include <QApplication>
-#include <QTest>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,12 @@ double RepaintMs(const std::string& row)
     for (int i = 0; i < Rows; ++i)
         model.InsertRow(0, row);
     view.show();
-    if (!QTest::qWaitFor([&] { return model.rowCount() == Rows; }) || !QTest::qWaitForWindowExposed(&view))
-        throw std::runtime_error("the view never showed its rows");
+    const auto shown = Clock::now();
+    while (model.rowCount() < Rows || !view.windowHandle()->isExposed()) {
+        if (Clock::now() - shown > std::chrono::seconds(10))
+            throw std::runtime_error("the view never showed its rows");
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 
     std::vector<double> times;
     for (int i = 0; i < Repaints; ++i) {

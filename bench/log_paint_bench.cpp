@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t LargestDatagram = 65'507;
 constexpr int Rows = 100;
-constexpr int Repaints = 50;
+constexpr int Repaints = 100;
 
 // A received datagram's row, as the window logs it.
 std::string ReceivedRow(const std::vector<unsigned char>& payload)
@@ -32,31 +32,36 @@ std::string ReceivedRow(const std::vector<unsigned char>& payload)
     return row;
 }
 
-// The median time of one repaint of a view full of the row, in milliseconds.
-double RepaintMs(const std::string& row)
-{
-    platform::LogModel model;
-    platform::LogView view;
-    view.setModel(&model);
-    view.resize(800, 600);
-    for (int i = 0; i < Rows; ++i)
-        model.InsertRow(0, row);
-    view.show();
-    const auto shown = Clock::now();
-    while (model.rowCount() < Rows || !view.windowHandle()->isExposed()) {
-        if (Clock::now() - shown > std::chrono::seconds(10))
-            throw std::runtime_error("the view never showed its rows");
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+// A view full of one row over and over.
+class ShownRows {
+public:
+    explicit ShownRows(const std::string& row)
+    {
+        view_.setModel(&model_);
+        view_.resize(800, 600);
+        for (int i = 0; i < Rows; ++i)
+            model_.InsertRow(0, row);
+        view_.show();
+        const auto shown = Clock::now();
+        while (model_.rowCount() < Rows || !view_.windowHandle()->isExposed()) {
+            if (Clock::now() - shown > std::chrono::seconds(10))
+                throw std::runtime_error("the view never showed its rows");
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
     }
 
-    std::vector<double> times;
-    for (int i = 0; i < Repaints; ++i) {
+    // Milliseconds.
+    [[nodiscard]] double TimeRepaint()
+    {
         const auto start = Clock::now();
-        view.viewport()->repaint();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        view_.viewport()->repaint();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
-    return Median(times);
-}
+
+private:
+    platform::LogModel model_;
+    platform::LogView view_;
+};
 
 } // namespace
 
@@ -72,9 +77,18 @@ int main(int argc, char** argv)
     const std::string largeRow = ReceivedRow(largest);
     const std::string frameRow = ReceivedRow({DefaultFrame.begin(), DefaultFrame.end()});
 
-    const double largeMs = RepaintMs(largeRow);
-    const double frameMs = RepaintMs(frameRow);
-    std::printf("Log repaint: an 800x600 view full of rows, repainted %d times, median: rows of %zu-byte datagrams\n"
+    // Alternately, so that a busy moment of the machine weighs on both alike.
+    ShownRows large(largeRow);
+    ShownRows frames(frameRow);
+    std::vector<double> largeTimes;
+    std::vector<double> frameTimes;
+    for (int i = 0; i < Repaints; ++i) {
+        largeTimes.push_back(large.TimeRepaint());
+        frameTimes.push_back(frames.TimeRepaint());
+    }
+    const double largeMs = Median(largeTimes);
+    const double frameMs = Median(frameTimes);
+    std::printf("Log repaint: 800x600 views full of rows, repainted %d times each in turn, median: rows of %zu-byte datagrams\n"
                 "(%zu characters) %.3f ms, rows of %zu-byte frames (%zu characters) %.3f ms\n",
                 Repaints, LargestDatagram, largeRow.size(), largeMs, DefaultFrame.size(), frameRow.size(), frameMs);
     std::printf("%-60s %7.2fx   (goal: at most 2x)\n", "repaint, full-size datagrams' rows against frames' rows",

@@ -1,7 +1,8 @@
 // The floor for receiving: a plain recvfrom loop on a UDP socket on 127.0.0.1 with a 4 MiB receive
 // buffer requested, as the window's socket has. Prints "port <port> buffer <bytes granted>", then
 // receives until no datagram came for <idle ms> after the first one, and prints
-// "received <n> frames <n equal to the default frame> last <ns>" (steady clock, nanoseconds).
+// "received <n> frames <n equal to the default frame> last <ns> cpu <ns>" (steady clock, nanoseconds;
+// the CPU time the process used).
 #include "DefaultFrame.h"
 
 #include <arpa/inet.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -74,6 +76,9 @@ int main(int argc, char** argv)
             std::equal(DefaultFrame.begin(), DefaultFrame.end(), bytes))
             ++frames;
     }
-    std::printf("received %ld frames %ld last %lld\n", received, frames, last);
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::printf("received %ld frames %ld last %lld cpu %lld\n", received, frames, last,
+                static_cast<long long>(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec);
     return 0;
 }

@@ -20,3 +20,5 @@ run xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$dir/bench
 run "$dir/bench/receive_bench"
 run "$dir/bench/send_bench"
 run "$dir/bench/log_bench"
+run "$dir/bench/log_paint_bench"
+run "$dir/bench/log_stream_bench"

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QListView>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,116 @@ TEST(LogModel, DisplaysTheRowsUtf8Text)
     EXPECT_FALSE(model.data(model.index(0), Qt::EditRole).isValid());
     EXPECT_FALSE(model.data(model.index(2)).isValid());
 }
+
+struct ShownCase {
+    const char* name;
+    std::string row;
+    std::string shown;
+    bool cut;
+};
+
+void PrintTo(const ShownCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogModelShownText : public testing::TestWithParam<ShownCase> {};
+
+// Views read a row's start and never the rest, while the row itself stays whole.
+TEST_P(LogModelShownText, IsTheRowsStartCutWhereACharacterBegins)
+{
+    const ShownCase& c = GetParam();
+    LogModel model;
+    model.InsertRow(0, c.row);
+    WaitForAnnouncement(model);
+
+    QString expected = QString::fromStdString(c.shown);
+    if (c.cut)
+        expected += u'\u2026';
+    EXPECT_EQ(model.data(model.index(0), LogModel::ShownTextRole).toString(), expected);
+    EXPECT_EQ(model.data(model.index(0)).toString(), QString::fromStdString(c.row));
+    EXPECT_EQ(model.Row(0), c.row);
+}
+
+const std::size_t shown = LogModel::ShownLength;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LogModelShownText,
+    testing::Values(ShownCase{"Empty", "", "", false},
+                    ShownCase{"Short", "--> 10.10.0.3:1001 - 1 2 255", "--> 10.10.0.3:1001 - 1 2 255", false},
+                    ShownCase{"ExactlyAsLongAsShown", std::string(shown, '7'), std::string(shown, '7'), false},
+                    ShownCase{"OneByteLonger", std::string(shown + 1, '7'), std::string(shown, '7'), true},
+                    ShownCase{"TwoByteCharacterAcrossTheCut", std::string(shown - 1, '7') + "é",
+                              std::string(shown - 1, '7'), true},
+                    ShownCase{"FourByteCharacterAcrossTheCut", std::string(shown - 2, '7') + "😀x",
+                              std::string(shown - 2, '7'), true},
+                    ShownCase{"CharacterEndingAtTheCut", std::string(shown - 2, '7') + "é1",
+                              std::string(shown - 2, '7') + "é", true}),
+    [](const testing::TestParamInfo<ShownCase>& row) { return std::string(row.param.name); });
+
+struct MatchCase {
+    const char* name;
+    std::string sought;
+    int start;
+    int hits;
+    Qt::MatchFlags flags;
+};
+
+void PrintTo(const MatchCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogModelMatch : public testing::TestWithParam<MatchCase> {};
+
+// Typing in a view looks rows up by their start; the log finds the rows any list model would, also
+// while rows wait to be announced, without reading whole rows.
+TEST_P(LogModelMatch, FindsTheRowsAListOfTheSameTextsFinds)
+{
+    const MatchCase& c = GetParam();
+    const std::vector<std::string> rows{"--> 10.10.0.3:1001 - 1 2 255",  "<-- 10.10.0.3:1001 - 254 0",
+                                        "--> 127.0.0.1:40000 - 7",       "Grüße aus Köln",
+                                        "--> 10.10.0.3:1001 - 3",        "",
+                                        std::string(3 * LogModel::ShownLength, '9')};
+    LogModel model;
+    QStringList texts;
+    for (const std::string& row : rows) {
+        model.InsertRow(model.RowCount(), row);
+        texts.append(QString::fromStdString(row));
+    }
+    WaitForAnnouncement(model);
+    model.InsertRow(0, "--> unannounced");
+    QStringListModel list(texts);
+
+    const auto rowsOf = [](const QModelIndexList& indexes) {
+        std::vector<int> found;
+        for (const QModelIndex& index : indexes)
+            found.push_back(index.row());
+        return found;
+    };
+    const QString sought = QString::fromStdString(c.sought);
+    EXPECT_EQ(rowsOf(model.match(model.index(c.start), Qt::DisplayRole, sought, c.hits, c.flags)),
+              rowsOf(list.match(list.index(c.start), Qt::DisplayRole, sought, c.hits, c.flags)));
+}
+
+using enum Qt::MatchFlag;
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, LogModelMatch,
+    testing::Values(MatchCase{"FirstFromTheTop", "-", 0, 1, MatchStartsWith | MatchWrap},
+                    MatchCase{"NextFromTheMiddle", "-->", 3, 1, MatchStartsWith | MatchWrap},
+                    MatchCase{"WrapsToTheTop", "<", 2, 1, MatchStartsWith | MatchWrap},
+                    MatchCase{"StopsAtTheEndWithoutWrap", "<", 2, 1, MatchStartsWith},
+                    MatchCase{"EveryHit", "--> 10.10.0.3", 0, -1, MatchStartsWith | MatchWrap},
+                    MatchCase{"IgnoresCase", "grüSSE", 0, 1, MatchStartsWith | MatchWrap},
+                    MatchCase{"IgnoresCaseOfOtherThanAscii", "GRÜ", 0, 1, MatchStartsWith | MatchWrap},
+                    MatchCase{"MindsCaseWhenAsked", "gr", 0, 1, MatchStartsWith | MatchWrap | MatchCaseSensitive},
+                    MatchCase{"NothingStartsSo", "x", 1, -1, MatchStartsWith | MatchWrap},
+                    MatchCase{"EmptyMatchesAll", "", 0, -1, MatchStartsWith | MatchWrap},
+                    MatchCase{"PastWhatViewsAreShown", std::string(LogModel::ShownLength + 5, '9'), 0, -1,
+                              MatchStartsWith | MatchWrap},
+                    MatchCase{"OtherKindsOfMatch", "10.10", 0, -1, MatchContains | MatchWrap}),
+    [](const testing::TestParamInfo<MatchCase>& row) { return std::string(row.param.name); });
 
 TEST(LogModel, TwoHundredThousandTopInsertsKeepTheirOrder)
 {

@@ -56,6 +56,14 @@ public:
         WaitForAnnouncement();
     }
 
+    // Each text arrives at the top in turn.
+    void AddTexts(const std::vector<std::string>& texts)
+    {
+        for (const std::string& text : texts)
+            model.InsertRow(0, text);
+        WaitForAnnouncement();
+    }
+
     // Runs the event loop until the view has been told of every row.
     void WaitForAnnouncement()
     {
@@ -537,6 +545,91 @@ TEST(LogView, HorizontalRangeGrowsWithTheWidestRowPainted)
     log.view.horizontalScrollBar()->setValue(maximum);
     EXPECT_EQ(log.view.visualRect(log.Index(500)).left(), -maximum);
     EXPECT_EQ(log.view.indexAt({1, log.ViewportHeight() - 1}), log.Index(500));
+    EXPECT_EQ(log.OnScreen(), log.Repainted());
+}
+
+// A received datagram of the largest size UDP carries over IPv4, as the window logs it: over 200,000
+// characters.
+std::string FullSizeDatagramRow(int seed)
+{
+    std::string row = "--> 127.0.0.1:" + std::to_string(40000 + seed) + " -";
+    for (int i = 0; i < 65'507; ++i)
+        row += ' ' + std::to_string((i + seed) % 256);
+    return row;
+}
+
+// The share of the row's pixels in the selection colour.
+double HighlightShare(LogView& view, int row)
+{
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect rect = view.visualRect(view.model()->index(row, 0)).intersected(image.rect());
+    const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
+    int highlighted = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            highlighted += image.pixelColor(x, y) == highlight ? 1 : 0;
+    return static_cast<double>(highlighted) / (rect.width() * rect.height());
+}
+
+// Full-size rows are shown as far as the log shows a row: its start, and an ellipsis where it is cut.
+// A view of rows holding just that shows the same at either end of the horizontal range.
+TEST(LogView, AViewFullOfFullSizeDatagramsShowsTheStartOfEachRowAndCopiesItWhole)
+{
+    ShownLog log(0);
+    std::vector<std::string> rows;
+    for (int seed = 0; seed < 20; ++seed)
+        rows.push_back(FullSizeDatagramRow(seed));
+    log.AddTexts(rows);
+    ASSERT_GT(log.Rows() * log.view.RowHeight(), log.ViewportHeight());
+
+    QStringList shownRows;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        shownRows.append(QString::fromStdString(row->substr(0, LogModel::ShownLength)) + u'\u2026');
+    QStringListModel shown(shownRows);
+    LogView shownView;
+    shownView.setModel(&shown);
+    shownView.resize(log.view.size());
+    shownView.show();
+    // The horizontal range follows the rows once they are painted.
+    for (LogView* view : {&log.view, &shownView})
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->horizontalScrollBar()->isVisible(); }));
+
+    const auto viewport = [](LogView& view) { return view.viewport()->grab().toImage(); };
+    EXPECT_EQ(viewport(log.view), viewport(shownView)) << "the starts of the rows";
+    const int maximum = log.view.horizontalScrollBar()->maximum();
+    EXPECT_EQ(maximum, shownView.horizontalScrollBar()->maximum());
+    EXPECT_LT(maximum, log.view.fontMetrics().horizontalAdvance(QString(2 * LogModel::ShownLength, u'0')));
+    log.view.horizontalScrollBar()->setValue(maximum);
+    shownView.horizontalScrollBar()->setValue(maximum);
+    EXPECT_EQ(viewport(log.view), viewport(shownView)) << "the ends of the rows as shown";
+
+    log.view.horizontalScrollBar()->setValue(0);
+    log.view.setFocus();
+    log.Click(2);
+    log.Click(3, Qt::ShiftModifier);
+    EXPECT_EQ(log.OnScreen(), log.Repainted());
+    EXPECT_GT(HighlightShare(log.view, 2), 0.5);
+    EXPECT_EQ(HighlightShare(log.view, 4), 0.0);
+
+    QGuiApplication::clipboard()->clear();
+    Perform(EditCommand::Copy, &log.view);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), rows[17] + '\n' + rows[16]);
+}
+
+// The rows from the insertion down move, and what shows is what painting afresh gives.
+TEST(LogView, AnInsertInsideTheViewMovesTheRowsBelowIt)
+{
+    ShownLog log(100);
+    log.view.setFocus();
+    log.Click(6);
+    (void)log.OnScreen();
+
+    log.model.InsertRow(4, "inserted");
+    log.WaitForAnnouncement();
+
+    EXPECT_EQ(log.TextAt(log.EdgeOf(4)), u"inserted"_qs);
+    EXPECT_EQ(log.TextAt(log.EdgeOf(5)), u"row 95"_qs);
+    EXPECT_EQ(log.view.currentIndex(), log.Index(7));
     EXPECT_EQ(log.OnScreen(), log.Repainted());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/object/RuntimeException.h"
 #include "platform/object/Text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <numeric>
@@ -67,13 +68,26 @@ std::string LogModel::Row(std::size_t row) const
     return Text(row);
 }
 
-std::string LogModel::Text(std::size_t row) const
+std::pair<std::uint64_t, std::uint64_t> LogModel::Bounds(std::size_t row) const
 {
     const std::size_t fromBottom = RowCount() - 1 - row;
     const std::size_t arrival = bottomUp_.empty() ? fromBottom : bottomUp_[fromBottom];
-    const std::uint64_t begin = arrival == 0 ? 0 : ends_[arrival - 1];
+    return {arrival == 0 ? 0 : ends_[arrival - 1], ends_[arrival]};
+}
+
+std::string LogModel::Text(std::size_t row, std::uint64_t limit) const
+{
+    const auto [begin, end] = Bounds(row);
     const auto start = text_.begin() + static_cast<std::ptrdiff_t>(begin);
-    return {start, start + static_cast<std::ptrdiff_t>(ends_[arrival] - begin)};
+    auto stop = start + static_cast<std::ptrdiff_t>(std::min(end - begin, limit));
+    // A continuation byte just past the cut would leave the last character split.
+    if (end - begin > limit)
+        while (stop != start && (static_cast<unsigned char>(*stop) & 0xC0) == 0x80)
+            --stop;
+    // Copied a block of the store at a time rather than a byte at a time.
+    std::string text(static_cast<std::size_t>(stop - start), '\0');
+    std::copy(start, stop, text.data());
+    return text;
 }
 
 int LogModel::rowCount(const QModelIndex& parent) const
@@ -84,12 +98,45 @@ int LogModel::rowCount(const QModelIndex& parent) const
 QVariant LogModel::data(const QModelIndex& index, int role) const
 {
     using enum CheckIndexOption;
-    if (role != Qt::DisplayRole || !checkIndex(index, IndexIsValid | ParentIsInvalid))
+    if ((role != Qt::DisplayRole && role != ShownTextRole) || !checkIndex(index, IndexIsValid | ParentIsInvalid))
         return {};
-    auto row = static_cast<std::size_t>(index.row());
-    if (row >= pendingFirst_)
-        row += pendingCount_;
-    return QString::fromStdString(Text(row));
+    const std::size_t row = StoreRow(index.row());
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(Text(row));
+    const auto [begin, end] = Bounds(row);
+    QString shown = QString::fromStdString(Text(row, ShownLength));
+    if (end - begin > ShownLength)
+        shown += u'\u2026';
+    return shown;
+}
+
+QModelIndexList LogModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                Qt::MatchFlags flags) const
+{
+    // As typing in a view looks rows up: only as much of each row is read as the text sought can span.
+    if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith ||
+        value.userType() != QMetaType::QString || !checkIndex(start, CheckIndexOption::IndexIsValid))
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString sought = value.toString();
+    const Qt::CaseSensitivity sensitivity = flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // A UTF-16 code unit takes at most three bytes of UTF-8.
+    const auto span = 3 * static_cast<std::uint64_t>(sought.size());
+    const int rows = rowCount();
+    const int first = start.row();
+    const int last = flags & Qt::MatchWrap ? first + rows : rows;
+    QModelIndexList found;
+    for (int at = first; at < last && (hits < 0 || found.size() < hits); ++at) {
+        const int row = at % rows;
+        if (QString::fromStdString(Text(StoreRow(row), span)).startsWith(sought, sensitivity))
+            found.append(index(row));
+    }
+    return found;
+}
+
+std::size_t LogModel::StoreRow(int row) const
+{
+    const auto stored = static_cast<std::size_t>(row);
+    return stored >= pendingFirst_ ? stored + pendingCount_ : stored;
 }
 
 void LogModel::Announce()

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -23,6 +24,12 @@ class LogModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
+    // A row as a view shows it: its first ShownLength bytes at most, cut where a character starts, and
+    // an ellipsis when the row goes on. A full-size datagram's row is over 200,000 characters; reading,
+    // converting and laying all of it out for every paint would stall the window.
+    static constexpr int ShownTextRole = Qt::UserRole;
+    static constexpr std::size_t ShownLength = 4096;
+
     explicit LogModel(QObject* parent = nullptr);
 
     // Row 0 is the top; RowCount() appends at the bottom.
@@ -32,9 +39,17 @@ public:
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                                        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                              Qt::MatchWrap)) const override;
 
 private:
-    [[nodiscard]] std::string Text(std::size_t row) const;
+    // The row in the store that a view's row stands for: rows not yet announced lie between them.
+    [[nodiscard]] std::size_t StoreRow(int row) const;
+    // Where the row's text begins and ends in text_.
+    [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> Bounds(std::size_t row) const;
+    // The row's text, or as much of it as fits in limit bytes without splitting a character.
+    [[nodiscard]] std::string Text(std::size_t row, std::uint64_t limit = UINT64_MAX) const;
     void Announce();
 
     std::deque<char> text_;

@@ -1,14 +1,20 @@
 #include "platform/log/LogView.h"
 
+#include "platform/log/LogModel.h"
+#include "platform/log/LogScrollBar.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 namespace platform {
 
@@ -36,7 +42,8 @@ LogView::LogView(QWidget* parent)
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
-    MeasureRowHeight();
+    setVerticalScrollBar(new LogScrollBar(Qt::Vertical, this));
+    MeasureFont();
 }
 
 QRect LogView::visualRect(const QModelIndex& index) const
@@ -188,13 +195,19 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end)
     updateGeometries();
     // Rows inserted at or above the top row in view push it down by their height; scrolling by as
     // much keeps the operator's place, and the picture does not change.
+    const std::int64_t inserted = (static_cast<std::int64_t>(end) - start + 1) * rowHeight_;
     if (offset > 0 && static_cast<std::int64_t>(start) * rowHeight_ <= offset) {
-        const std::int64_t inserted = (static_cast<std::int64_t>(end) - start + 1) * rowHeight_;
         followingInsert_ = true;
         verticalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(offset + inserted, INT_MAX)));
         followingInsert_ = false;
-    } else if (RowsRect(start, start).top() < viewport()->height()) {
-        viewport()->update();
+    } else if (const int top = RowsRect(start, start).top(); top < viewport()->height()) {
+        // The rows from the insertion down move by the inserted rows' height: moving their pixels
+        // leaves only the inserted rows to paint.
+        const QRect below(0, top, viewport()->width(), viewport()->height() - top);
+        viewport()->scroll(0, static_cast<int>(std::min<std::int64_t>(inserted, below.height())), below);
+        // The style shades the focus frame by where it lies in the viewport: moved, it would not match.
+        if (hasFocus())
+            viewport()->update(visualRect(currentIndex()));
     }
 }
 
@@ -220,7 +233,6 @@ void LogView::updateGeometries()
     bar->setSingleStep(rowHeight_);
     bar->setPageStep(height);
     bar->setRange(0, static_cast<int>(std::clamp<std::int64_t>(contentHeight - height, 0, INT_MAX)));
-    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 4);
     UpdateHorizontalRange();
     QAbstractItemView::updateGeometries();
 }
@@ -240,35 +252,123 @@ void LogView::paintEvent(QPaintEvent* event)
     const int first = ClampToRows(RowAtY(area.top()), rows);
     const int last = ClampToRows(RowAtY(area.bottom()), rows);
 
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QStyle::State state = option.state & ~(QStyle::State_Selected | QStyle::State_HasFocus);
-
     // Measured before painting so that a row wider than any before is painted whole.
+    const QFontMetricsF metrics(font());
     const int widest = widestRow_;
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = model()->index(row, 0, rootIndex());
-        widestRow_ = std::max(widestRow_, itemDelegateForIndex(index)->sizeHint(option, index).width());
-    }
+    std::vector<ShownPart> parts;
+    parts.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int row = first; row <= last; ++row)
+        parts.push_back(Place(model()->index(row, 0, rootIndex()), metrics));
     if (widestRow_ > widest)
         UpdateHorizontalRange();
 
-    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state & ~(QStyle::State_Selected | QStyle::State_HasFocus);
     const QModelIndex current = currentIndex();
+    const qreal baseline = (rowHeight_ - metrics.height()) / 2 + metrics.ascent();
+    QPainter painter(viewport());
+    painter.setFont(font());
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
         option.rect = RowsRect(row, row);
         option.state = state;
         if (!(model()->flags(index) & Qt::ItemIsEnabled))
             option.state &= ~QStyle::State_Enabled;
-        if (selectionModel()->isSelected(index))
+        const bool selected = selectionModel()->isSelected(index);
+        if (selected)
             option.state |= QStyle::State_Selected;
-        if (index == current && hasFocus())
-            option.state |= QStyle::State_HasFocus;
-        option.palette.setCurrentColorGroup(option.state & QStyle::State_Enabled ? QPalette::Normal
-                                                                                 : QPalette::Disabled);
-        itemDelegateForIndex(index)->paint(&painter, option, index);
+        // As the style paints an item view's row: its panel, the text, and the focus frame on top.
+        QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
+
+        const ShownPart& part = parts[static_cast<std::size_t>(row - first)];
+        painter.setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(QPointF(part.x - horizontalOffset(), option.rect.top() + baseline),
+                         part.text.mid(part.first, part.count));
+
+        if (index == current && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = option.palette.color(group == QPalette::Disabled ? QPalette::Disabled
+                                                                                     : QPalette::Normal,
+                                                         selected ? QPalette::Highlight : QPalette::Window);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
     }
+}
+
+LogView::ShownPart LogView::Place(const QModelIndex& index, const QFontMetricsF& metrics)
+{
+    const QVariant shown = index.data(LogModel::ShownTextRole);
+    ShownPart part{shown.isValid() ? shown.toString() : index.data().toString()};
+    const QString& text = part.text;
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    // Moves past the character at `at` and gives its advance; nearly every character is ASCII.
+    const auto advance = [&](qsizetype& at) {
+        const char16_t unit = units[at].unicode();
+        if (unit >= AsciiCharacters)
+            return OtherAdvance(text, at, metrics);
+        ++at;
+        return asciiAdvances_[unit];
+    };
+
+    const qreal left = horizontalOffset();
+    const qreal right = left + viewport()->width();
+    qreal x = TextMargin();
+    qsizetype at = 0;
+    while (at < size) {
+        const qsizetype character = at;
+        const qreal width = advance(at);
+        if (x + width > left) {
+            at = character;
+            break;
+        }
+        x += width;
+    }
+    part.first = at;
+    part.x = x;
+    while (at < size && x < right)
+        x += advance(at);
+    part.count = at - part.first;
+    // The rest of the row only counts towards its width: counting characters is quicker than adding up
+    // their advances one after the other.
+    std::array<qsizetype, AsciiCharacters> counts{};
+    while (at < size) {
+        const char16_t unit = units[at].unicode();
+        if (unit < AsciiCharacters) {
+            ++counts[unit];
+            ++at;
+        } else {
+            x += OtherAdvance(text, at, metrics);
+        }
+    }
+    for (std::size_t character = 0; character < AsciiCharacters; ++character)
+        x += static_cast<qreal>(counts[character]) * asciiAdvances_[character];
+    widestRow_ = std::max(widestRow_, static_cast<int>(std::ceil(x)) + TextMargin());
+    return part;
+}
+
+qreal LogView::OtherAdvance(const QString& text, qsizetype& at, const QFontMetricsF& metrics)
+{
+    const char16_t unit = text[at].unicode();
+    const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+    const qsizetype length = pair ? 2 : 1;
+    const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1].unicode()) : unit;
+    at += length;
+    auto found = otherAdvances_.constFind(character);
+    if (found == otherAdvances_.cend())
+        found = otherAdvances_.insert(character, metrics.horizontalAdvance(text.mid(at - length, length)));
+    return *found;
+}
+
+int LogView::TextMargin() const
+{
+    return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
 }
 
 void LogView::changeEvent(QEvent* event)
@@ -277,7 +377,7 @@ void LogView::changeEvent(QEvent* event)
     if (event->type() != QEvent::FontChange && event->type() != QEvent::StyleChange)
         return;
     const std::int64_t topRow = RowAtY(0);
-    MeasureRowHeight();
+    MeasureFont();
     widestRow_ = 0;
     updateGeometries();
     verticalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(topRow * rowHeight_, INT_MAX)));
@@ -318,10 +418,15 @@ int LogView::RowsPerPage() const
     return std::max(1, viewport()->height() / rowHeight_);
 }
 
-void LogView::MeasureRowHeight()
+void LogView::MeasureFont()
 {
     rowHeight_ = fontMetrics().height() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this);
     rowHeight_ = std::max(rowHeight_, 1);
+    horizontalScrollBar()->setSingleStep(fontMetrics().averageCharWidth() * 4);
+    const QFontMetricsF metrics(font());
+    for (std::size_t character = 0; character < AsciiCharacters; ++character)
+        asciiAdvances_[character] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(character)));
+    otherAdvances_.clear();
 }
 
 void LogView::UpdateHorizontalRange()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QHash>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -10,6 +13,9 @@ namespace platform {
 // row costs the same however many rows there are, and an insertion costs only the rows in view.
 // Rows inserted above the rows in view leave them where they are; at the top, new rows show.
 // The horizontal range follows the widest row painted so far: rows are never measured all at once.
+// Rows are one line of plain text in the view's font. Of a row only what a LogModel shows of it is
+// measured, and only the characters that reach into the view are laid out and painted, so a row of a
+// full-size datagram costs no more to paint than a short one.
 // Scroll positions are int pixels, so rows lying more than INT_MAX pixels down cannot be scrolled to.
 class LogView : public QAbstractItemView {
     Q_OBJECT
@@ -49,11 +55,28 @@ private:
     [[nodiscard]] QRect RowsRect(int first, int last) const;
     [[nodiscard]] int RowWidth() const;
     [[nodiscard]] int RowsPerPage() const;
-    void MeasureRowHeight();
+    // The characters of a row's text that reach into the view, and where they start.
+    struct ShownPart {
+        QString text;
+        qsizetype first = 0;
+        qsizetype count = 0;
+        qreal x = 0;
+    };
+    // Measures the row's shown text and picks the part of it between the viewport's edges.
+    [[nodiscard]] ShownPart Place(const QModelIndex& index, const QFontMetricsF& metrics);
+    // The advance of the character at `at`, not an ASCII one, and moves past it.
+    [[nodiscard]] qreal OtherAdvance(const QString& text, qsizetype& at, const QFontMetricsF& metrics);
+    [[nodiscard]] int TextMargin() const;
+    void MeasureFont();
     void UpdateHorizontalRange();
     void RowsRemoved();
 
     int rowHeight_ = 0;
+    // The font's advance for each ASCII character, which nearly every row is made of.
+    static constexpr std::size_t AsciiCharacters = 128;
+    std::array<qreal, AsciiCharacters> asciiAdvances_{};
+    // The advances of other characters met so far.
+    QHash<char32_t, qreal> otherAdvances_;
     int widestRow_ = 0;
     // Set while the scroll position follows rows inserted above the view: what shows stays the same.
     bool followingInsert_ = false;

@@ -1,0 +1,29 @@
+#include "platform/log/LogScrollBar.h"
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+namespace platform {
+
+void LogScrollBar::sliderChange(SliderChange change)
+{
+    if (change != SliderOrientationChange && painted_ == CurrentLook())
+        return;
+    QScrollBar::sliderChange(change);
+}
+
+void LogScrollBar::paintEvent(QPaintEvent* event)
+{
+    painted_ = CurrentLook();
+    QScrollBar::paintEvent(event);
+}
+
+LogScrollBar::Look LogScrollBar::CurrentLook() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+            value() == minimum(), value() == maximum()};
+}
+
+} // namespace platform

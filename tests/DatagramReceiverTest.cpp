@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -147,6 +148,7 @@ public:
               [this] {
                   const std::lock_guard lock(mutex_);
                   notified_ = true;
+                  ++notices_;
                   changed_.notify_all();
               },
               [this](int error) {
@@ -174,6 +176,12 @@ public:
         }
     }
 
+    std::size_t Notices()
+    {
+        const std::lock_guard lock(mutex_);
+        return notices_;
+    }
+
     std::vector<int> WaitForErrors()
     {
         std::unique_lock lock(mutex_);
@@ -188,10 +196,41 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool notified_ = false;
+    std::size_t notices_ = 0;
     std::vector<int> errors_;
     // Last, so its thread stops before what its callbacks touch goes.
     DatagramReceiver receiver_;
 };
+
+// A stream slower than its reader: each datagram would find the reader idle, so the reader is told
+// at most once a notice interval, of all that came meanwhile, and reads every datagram once in order.
+TEST(SlowStream, IsToldAtMostOnceANoticeIntervalAndReadWholeInOrder)
+{
+    constexpr std::uint32_t count = 100;
+    BoundSocket socket(AF_INET);
+    const BoundSocket peer(AF_INET);
+    Receiver receiver(socket.descriptor.get(), DatagramReceiver::DefaultQueueBound);
+
+    const auto start = std::chrono::steady_clock::now();
+    const std::jthread sender([&peer, port = socket.port] {
+        for (std::uint32_t number = 0; number < count; ++number) {
+            peer.SendTo(port, Numbered(number, 8));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<std::uint32_t> numbers;
+    while (numbers.size() < count) {
+        const Ref<Datagram> datagram = receiver.Next();
+        ASSERT_NE(datagram, nullptr) << numbers.size() << " read";
+        numbers.push_back(qFromBigEndian<std::uint32_t>(datagram->Data().data()));
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    std::vector<std::uint32_t> expected(count);
+    std::iota(expected.begin(), expected.end(), 0U);
+    EXPECT_EQ(numbers, expected);
+    EXPECT_LE(receiver.Notices(), static_cast<std::size_t>(elapsed / DatagramReceiver::NoticeInterval) + 1);
+}
 
 struct FloodCase {
     const char* name;

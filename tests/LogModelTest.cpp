@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -157,6 +158,32 @@ TEST(LogModel, AnInsertAwayFromTheUnannouncedRowsAnnouncesThemFirst)
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(InsertedRange(inserted.at(1)), std::pair(3, 3));
     EXPECT_EQ(ViewRows(model), (std::vector<std::string>{"x", "c", "b", "m", "a"}));
+}
+
+// A row after a quiet frame reaches views on the event loop's next turn; rows soon after it wait for
+// the frame to end and come together.
+TEST(LogModel, ARowAfterAQuietFrameReachesViewsAtOnceAndRowsSoonAfterItWaitForTheFrame)
+{
+    using std::chrono::steady_clock;
+    const auto frameAllButAMillisecond = LogModel::AnnouncementInterval - std::chrono::milliseconds(1);
+    LogModel model;
+    QSignalSpy inserted(&model, &LogModel::rowsInserted);
+
+    model.InsertRow(0, "a");
+    const auto before = steady_clock::now();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(inserted.count(), 1);
+
+    model.InsertRow(0, "b");
+    model.InsertRow(0, "c");
+    QCoreApplication::processEvents();
+    if (steady_clock::now() - before < frameAllButAMillisecond) {
+        EXPECT_EQ(inserted.count(), 1);
+    }
+    WaitForAnnouncement(model);
+    EXPECT_GE(steady_clock::now() - before, frameAllButAMillisecond);
+    ASSERT_EQ(inserted.count(), 2);
+    EXPECT_EQ(InsertedRange(inserted.at(1)), std::pair(0, 1));
 }
 
 TEST(LogModel, DisplaysTheRowsUtf8Text)

@@ -92,14 +92,16 @@ TEST_F(DataAvailable, EveryDatagramOfEachBurstIsReadOnceInOrder)
 }
 
 // Each datagram is sent once the one before it was read, from another thread while the event loop
-// runs: a notification that arrives after its datagram was read must not stop the next ones.
+// runs: a notification that arrives after its datagram was read must not stop the next ones. Each
+// one comes to a reader that has just found nothing waiting, so each waits out the notice interval.
 TEST_F(DataAvailable, DatagramsThatArriveOneByOneWhileTheLoopRunsAreAllRead)
 {
-    constexpr quint32 count = 2000;
+    constexpr quint32 count = 150;
+    constexpr auto patience = std::chrono::milliseconds(WaitMilliseconds) + count * DatagramReceiver::NoticeInterval;
     std::atomic<std::size_t> read = 0;
     // The loop itself runs, without the pauses of QTest's waits.
     QEventLoop loop;
-    QTimer::singleShot(WaitMilliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(patience, &loop, &QEventLoop::quit);
     handler->work = [&](const Ref<UDPSocket>& sender) {
         handler->ReadOne(sender);
         read = handler->datagrams.size();
@@ -107,10 +109,10 @@ TEST_F(DataAvailable, DatagramsThatArriveOneByOneWhileTheLoopRunsAreAllRead)
             loop.quit();
     };
     const int port = socket->Port();
-    std::thread sender([&read, port] {
+    std::thread sender([&read, port, patience] {
         const int plain = ::socket(AF_INET, SOCK_DGRAM, 0);
         const sockaddr_in target = LoopbackTarget(port);
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMilliseconds);
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
         for (quint32 number = 0; number < count && std::chrono::steady_clock::now() < giveUp; ++number) {
             const quint32 bigEndian = qToBigEndian(number);
             sendto(plain, &bigEndian, sizeof bigEndian, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);

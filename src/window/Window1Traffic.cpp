@@ -8,7 +8,10 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/TextField.h"
 
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,16 +19,18 @@ using platform::Require;
 
 constexpr std::size_t FrameSize = 29;
 
-// " b0 b1 ...": each byte in decimal after one space.
-std::string DecimalBytes(const platform::MemoryBlock& bytes)
+// A byte in decimal after one space.
+constexpr std::size_t LongestByteText = 4;
+
+// Appends " b0 b1 ...": each byte in decimal after one space.
+void AppendDecimalBytes(std::string& text, std::string_view bytes)
 {
-    std::string text;
-    text.reserve(bytes.Size() * 4);
-    for (std::size_t offset = 0; offset < bytes.Size(); ++offset) {
-        text += ' ';
-        text += platform::Str(bytes.Byte(offset));
+    text.reserve(text.size() + bytes.size() * LongestByteText);
+    std::array<char, LongestByteText> digits{' '};
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        text.append(digits.data(), std::to_chars(digits.data() + 1, digits.data() + digits.size(), value).ptr);
     }
-    return text;
 }
 
 } // namespace
@@ -41,14 +46,15 @@ void Window1::PushButton1_Action(const Ref<platform::PushButton>& /*sender*/)
                                                  " has no byte value selected.");
         frame.SetByte(index, static_cast<std::uint8_t>(row));
     }
-    const std::string bytes = DecimalBytes(frame);
 
     // "address:port" as the two fields hold it, for the log line and for the send.
     const auto target = [this] {
         return Require(TextField1(), "The window has no TextField1.")->Text() + ":" +
                Require(TextField2(), "The window has no TextField2.")->Text();
     };
-    Require(Listbox1(), "The window has no Listbox1.")->InsertRow(0, "<-- " + target() + " -" + bytes);
+    std::string row = "<-- " + target() + " -";
+    AppendDecimalBytes(row, frame.ToString());
+    Require(Listbox1(), "The window has no Listbox1.")->InsertRow(0, row);
 
     const Ref<platform::UDPSocket> socket = Require(UDPSocket1(), "The window has no UDPSocket1.");
     socket->Write(target(), frame.ToString());
@@ -58,11 +64,11 @@ void Window1::UDPSocket1_DataAvailable(const Ref<platform::UDPSocket>& sender)
 {
     const auto datagram = Require(Require(sender, "DataAvailable arrived without its socket.")->Read(),
                                   "The socket had no datagram to read.");
-    const std::string bytes = DecimalBytes(*platform::MemoryBlock::FromString(datagram->Data()));
     // The sender's port, so the head reads as the peer's address and port; an IPv6 address in
     // brackets, so that its last group does not read as the port.
     const std::string& address = datagram->Address();
     const std::string peer = address.find(':') == std::string::npos ? address : "[" + address + "]";
-    Require(Listbox1(), "The window has no Listbox1.")
-        ->InsertRow(0, "--> " + peer + ":" + platform::Str(datagram->Port()) + " -" + bytes);
+    std::string row = "--> " + peer + ":" + platform::Str(datagram->Port()) + " -";
+    AppendDecimalBytes(row, datagram->Data());
+    Require(Listbox1(), "The window has no Listbox1.")->InsertRow(0, row);
 }

@@ -13,9 +13,6 @@ namespace platform {
 
 namespace {
 
-// About one display frame.
-constexpr std::chrono::milliseconds AnnouncementInterval{16};
-
 OutOfBoundsException RowOutsideLog(std::size_t row, std::size_t count)
 {
     return OutOfBoundsException("Row " + Str(static_cast<std::int64_t>(row)) + " lies outside a log of " +
@@ -27,7 +24,6 @@ LogModel::LogModel(QObject* parent)
     : QAbstractListModel(parent)
 {
     announcement_.setSingleShot(true);
-    announcement_.setInterval(AnnouncementInterval);
     connect(&announcement_, &QTimer::timeout, this, &LogModel::Announce);
 }
 
@@ -57,8 +53,12 @@ void LogModel::InsertRow(std::size_t row, std::string_view text)
     if (pendingCount_ == 0)
         pendingFirst_ = row;
     ++pendingCount_;
-    if (!announcement_.isActive())
-        announcement_.start();
+    if (!announcement_.isActive()) {
+        // Rounded down: a frame all but a millisecond old is over, rather than a wake-up of its own.
+        const auto wait = std::chrono::floor<std::chrono::milliseconds>(lastAnnounced_ + AnnouncementInterval -
+                                                                         std::chrono::steady_clock::now());
+        announcement_.start(std::max(wait, std::chrono::milliseconds::zero()));
+    }
 }
 
 std::string LogModel::Row(std::size_t row) const
@@ -147,6 +147,7 @@ void LogModel::Announce()
     beginInsertRows({}, first, first + static_cast<int>(pendingCount_) - 1);
     pendingCount_ = 0;
     endInsertRows();
+    lastAnnounced_ = std::chrono::steady_clock::now();
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -17,8 +18,8 @@ namespace platform {
 // in an append-only byte store, so a row costs little more than its text and an insert at the top
 // costs the same however long the log is.
 // Inserted rows reach views as one insertion at most once a display frame, so a flood of rows costs
-// one repaint a frame; until then rowCount() leaves them out, while RowCount() and Row() include
-// them at once.
+// one repaint a frame: on the event loop's next turn when the last insertion is a frame old, else a
+// frame after it. Until then rowCount() leaves them out, while RowCount() and Row() include them.
 // Show it in a LogView: a QListView lays out every row on each insertion, even with uniform item sizes.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     // converting and laying all of it out for every paint would stall the window.
     static constexpr int ShownTextRole = Qt::UserRole;
     static constexpr std::size_t ShownLength = 4096;
+    // About one display frame.
+    static constexpr std::chrono::milliseconds AnnouncementInterval{16};
 
     explicit LogModel(QObject* parent = nullptr);
 
@@ -62,6 +65,7 @@ private:
     std::size_t pendingFirst_ = 0;
     std::size_t pendingCount_ = 0;
     QTimer announcement_;
+    std::chrono::steady_clock::time_point lastAnnounced_;
 };
 
 } // namespace platform

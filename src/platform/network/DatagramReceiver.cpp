@@ -6,6 +6,8 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <chrono>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -99,7 +101,8 @@ bool DatagramReceiver::NothingWaits()
     const std::lock_guard lock(mutex_);
     if (!arrived_.empty())
         return false;
-    notified_ = false;
+    if (std::exchange(notified_, false))
+        drained_ = Clock::now();
     return true;
 }
 
@@ -141,8 +144,13 @@ void DatagramReceiver::Receive()
     std::array<iovec, BatchSize> parts{};
     std::array<mmsghdr, BatchSize> messages{};
     bool full = false;
+    // Owed when datagrams arrived and nobody has been told; it goes no sooner than nextNotice.
+    bool noticeOwed = false;
+    Clock::time_point nextNotice;
 
     while (!stopping_) {
+        // A full batch may have left more in the socket; a short one took all it held.
+        bool more = false;
         if (!full) {
             for (std::size_t i = 0; i < BatchSize; ++i) {
                 parts[i] = {buffer.get() + i * LargestDatagram, LargestDatagram};
@@ -166,28 +174,38 @@ void DatagramReceiver::Receive()
                     batch.bytes.insert(batch.bytes.end(), bytes, bytes + messages[i].msg_len);
                     batch.arrivals.push_back({senders[i], messages[i].msg_hdr.msg_namelen, batch.bytes.size()});
                 }
-                bool notify = false;
                 {
                     const std::lock_guard lock(mutex_);
                     queuedBytes_ += batch.Footprint();
                     arrived_.push_back(std::move(batch));
-                    notify = !std::exchange(notified_, true);
+                    if (!std::exchange(notified_, true)) {
+                        noticeOwed = true;
+                        nextNotice = drained_ + NoticeInterval;
+                    }
                     full = full_ = queuedBytes_ >= queueBound_;
                 }
-                if (notify)
-                    notify_();
-                continue;
-            }
-            const int error = count < 0 ? errno : EAGAIN;
-            if (error == EINTR)
-                continue;
-            if (CannotReceive(error)) {
-                failed_(error);
-                return;
+                more = received == BatchSize;
+            } else {
+                const int error = count < 0 ? errno : EAGAIN;
+                if (error == EINTR)
+                    continue;
+                if (CannotReceive(error)) {
+                    failed_(error);
+                    return;
+                }
             }
         }
+        if (noticeOwed) {
+            const auto now = Clock::now();
+            if (now >= nextNotice) {
+                noticeOwed = false;
+                notify_();
+            }
+        }
+        if (more)
+            continue;
         // Nothing waits, an error kept for the socket has just been cleared, or the queue is full.
-        if (!Wait(full)) {
+        if (!Wait(full, noticeOwed ? std::optional(nextNotice) : std::nullopt)) {
             failed_(EBADF);
             return;
         }
@@ -198,11 +216,17 @@ void DatagramReceiver::Receive()
     }
 }
 
-bool DatagramReceiver::Wait(bool full)
+bool DatagramReceiver::Wait(bool full, std::optional<Clock::time_point> until)
 {
     // poll ignores a negative descriptor: a full queue waits for Take alone.
     std::array<pollfd, 2> watched{{{full ? -1 : descriptor_, POLLIN, 0}, {wake_.get(), POLLIN, 0}}};
-    if (poll(watched.data(), watched.size(), -1) < 0)
+    int timeout = -1;
+    if (until) {
+        // Rounded up: waking before until would only wait again.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+        timeout = static_cast<int>(std::max(left, std::chrono::milliseconds::zero()).count());
+    }
+    if (poll(watched.data(), watched.size(), timeout) < 0)
         return true;
     ++wakeups_;
     if (watched[1].revents != 0) {

@@ -6,11 +6,13 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +29,14 @@ public:
     // Memory the waiting datagrams may hold, their bookkeeping included.
     static constexpr std::size_t DefaultQueueBound = 32 * 1024 * 1024;
 
+    // A reader that has just found the queue empty is told of new datagrams no sooner than this,
+    // about a display frame: a slow stream then wakes it once a frame for all that came in it,
+    // rather than once a datagram.
+    static constexpr std::chrono::milliseconds NoticeInterval{16};
+
     // notify runs on the receiving thread when datagrams arrive and nobody has yet been told that
-    // any wait; after that it runs again only once NothingWaits has found the queue empty.
+    // any wait, though no sooner than NoticeInterval after NothingWaits last found the queue empty;
+    // after that it runs again only once NothingWaits has found the queue empty.
     // failed runs on the receiving thread, once, with the system's error number when the
     // descriptor cannot be received from at all; the thread then takes nothing more.
     // Raises std::system_error when the thread cannot start.
@@ -48,6 +56,8 @@ public:
     [[nodiscard]] std::uint64_t Wakeups() const noexcept { return wakeups_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Arrival {
         sockaddr_in6 sender;
         socklen_t senderLength;
@@ -64,9 +74,9 @@ private:
     };
 
     void Receive();
-    // Sleeps until the socket has something or the thread is woken; false when the descriptor
-    // is no longer open.
-    [[nodiscard]] bool Wait(bool full);
+    // Sleeps until the socket has something, the thread is woken or until has come; false when
+    // the descriptor is no longer open.
+    [[nodiscard]] bool Wait(bool full, std::optional<Clock::time_point> until);
     // Errors the system keeps for the socket (answers to what it sent) would wake every wait.
     void ClearErrors() const;
     void Release(std::size_t bytes);
@@ -84,6 +94,8 @@ private:
     mutable std::mutex mutex_;
     std::deque<Batch> arrived_;
     bool notified_ = false;
+    // When NothingWaits last found the queue empty.
+    Clock::time_point drained_;
     // Counts the batches in arrived_ and taken_ alike.
     std::size_t queuedBytes_ = 0;
     // Set by the receiving thread when it stops taking datagrams; cleared by whoever wakes it.

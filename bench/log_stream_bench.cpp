@@ -9,6 +9,7 @@
 #include "platform/widgets/Listbox.h"
 #include "window/Window1.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -52,43 +53,44 @@ struct Stream {
     double longestStallMs = 0;
 };
 
-// Sends the stream to the window's socket and runs the event loop until the sender is done and
-// every datagram it sent is logged. With a tick, a 1 ms timer measures the event loop's waits.
+// Sends the stream to the window's socket and runs the event loop until the log's view has been told
+// of every datagram sent, so that no timer of the benchmark's own wakes the window meanwhile. With a
+// tick, a 1 ms timer measures the event loop's waits.
 Stream StreamIntoWindow(Window1& window, int rate, int seconds, int size, bool tick)
 {
     platform::Listbox& log = *window.Listbox1();
     const std::size_t before = log.ListCount();
-    const long expected = static_cast<long>(rate) * seconds;
+    const auto expected = static_cast<std::size_t>(rate) * static_cast<std::size_t>(seconds);
     Stream stream;
     const double cpuBefore = ProcessCpuSeconds();
     const auto start = Clock::now();
     Child sender("send_paced", {std::to_string(window.UDPSocket1()->Port()), std::to_string(rate),
                                 std::to_string(seconds), std::to_string(size)});
-    std::optional<std::string> sent;
     auto lastTick = Clock::now();
 
     QEventLoop streamed;
+    QObject::connect(TheLogView().model(), &QAbstractItemModel::rowsInserted, &streamed, [&] {
+        if (log.ListCount() - before >= expected)
+            streamed.quit();
+    });
+    QTimer::singleShot(ChildTimeoutMs, &streamed, [&] { streamed.exit(1); });
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(tick ? 1 : 50);
+    ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, &streamed, [&] {
         const auto now = Clock::now();
         stream.longestStallMs =
             std::max(stream.longestStallMs, std::chrono::duration<double, std::milli>(now - lastTick).count());
         lastTick = now;
-        if (!sent)
-            sent = sender.ReadLine(0);
-        if (sent && log.ListCount() - before >= static_cast<std::size_t>(expected))
-            streamed.quit();
-        if (now - start > std::chrono::milliseconds(ChildTimeoutMs))
-            streamed.exit(1);
     });
-    ticker.start();
-    if (streamed.exec() != 0 || !sender.Wait())
-        throw std::runtime_error("the stream did not reach the window whole");
+    if (tick)
+        ticker.start();
+    const int exit = streamed.exec();
     stream.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     stream.cpuSeconds = ProcessCpuSeconds() - cpuBefore;
     stream.rows = log.ListCount() - before;
+    if (exit != 0 || !sender.ReadLine(ChildTimeoutMs) || !sender.Wait())
+        throw std::runtime_error("the stream did not reach the window whole");
     return stream;
 }
 

@@ -144,8 +144,10 @@ void DatagramReceiver::Receive()
     std::array<iovec, BatchSize> parts{};
     std::array<mmsghdr, BatchSize> messages{};
     bool full = false;
-    // Owed when datagrams arrived and nobody has been told; it goes no sooner than nextNotice.
+    // Owed when datagrams arrived and nobody has been told; it goes at nextNotice, or at once when
+    // the untold datagrams fill a batch: a flood would only pile up before a reader kept waiting.
     bool noticeOwed = false;
+    std::size_t untold = 0;
     Clock::time_point nextNotice;
 
     while (!stopping_) {
@@ -180,10 +182,12 @@ void DatagramReceiver::Receive()
                     arrived_.push_back(std::move(batch));
                     if (!std::exchange(notified_, true)) {
                         noticeOwed = true;
+                        untold = 0;
                         nextNotice = drained_ + NoticeInterval;
                     }
                     full = full_ = queuedBytes_ >= queueBound_;
                 }
+                untold += received;
                 more = received == BatchSize;
             } else {
                 const int error = count < 0 ? errno : EAGAIN;
@@ -195,12 +199,9 @@ void DatagramReceiver::Receive()
                 }
             }
         }
-        if (noticeOwed) {
-            const auto now = Clock::now();
-            if (now >= nextNotice) {
-                noticeOwed = false;
-                notify_();
-            }
+        if (noticeOwed && (untold >= BatchSize || Clock::now() >= nextNotice)) {
+            noticeOwed = false;
+            notify_();
         }
         if (more)
             continue;

@@ -35,8 +35,9 @@ public:
     static constexpr std::chrono::milliseconds NoticeInterval{16};
 
     // notify runs on the receiving thread when datagrams arrive and nobody has yet been told that
-    // any wait, though no sooner than NoticeInterval after NothingWaits last found the queue empty;
-    // after that it runs again only once NothingWaits has found the queue empty.
+    // any wait: no sooner than NoticeInterval after NothingWaits last found the queue empty, unless
+    // as many arrive as the thread takes from the system at once. After that it runs again only
+    // once NothingWaits has found the queue empty.
     // failed runs on the receiving thread, once, with the system's error number when the
     // descriptor cannot be received from at all; the thread then takes nothing more.
     // Raises std::system_error when the thread cannot start.

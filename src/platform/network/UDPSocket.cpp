@@ -103,14 +103,7 @@ void UDPSocket::Connect()
         receiver_ = std::make_unique<DatagramReceiver>(
             descriptor.get(),
             [this] {
-                // On a turn of its own already: a round of its own would only cost another turn.
-                QMetaObject::invokeMethod(
-                    &context_,
-                    [this] {
-                        if (!dataAvailableScheduled_)
-                            RaiseDataAvailable();
-                    },
-                    Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&context_, [this] { ScheduleDataAvailable(); }, Qt::QueuedConnection);
             },
             [this](int error) {
                 QMetaObject::invokeMethod(

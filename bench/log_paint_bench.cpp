@@ -104,12 +104,12 @@ int main(int argc, char** argv)
 
     // Alternately, so that a busy moment of the machine weighs on all alike.
     ShownRows frames(frameRow);
-    std::vector<std::pair<const char*, double>> shares{{"at their start", 0.0}, {"in their middle", 0.5},
+    const std::vector<std::pair<const char*, double>> shares{{"at their start", 0.0}, {"in their middle", 0.5},
                                                        {"at their end", 1.0}};
     std::deque<ShownRows> large;
-    for (const auto& [where, share] : shares) {
+    for (const auto& share : shares) {
         large.emplace_back(largeRow);
-        large.back().ScrollAlong(share);
+        large.back().ScrollAlong(share.second);
     }
     std::vector<double> frameTimes;
     std::vector<std::vector<double>> largeTimes(large.size());

@@ -403,21 +403,29 @@ LogView::ShownPart LogView::Place(const QModelIndex& index, const RowLayout& lay
 
 qreal LogView::Width(const QString& text, const QFontMetricsF& metrics)
 {
-    // Counting characters is quicker than adding up their advances one after the other.
-    std::array<qsizetype, AsciiCharacters> counts{};
-    qreal width = 0;
-    for (qsizetype at = 0; at < text.size();) {
-        const char16_t unit = text[at].unicode();
-        if (unit < AsciiCharacters) {
-            ++counts[unit];
-            ++at;
+    // Four sums, each adding every fourth advance, are quicker than one sum adding all one after the other.
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    const auto ascii = [&](qsizetype at) { return units[at].unicode() < AsciiCharacters; };
+    qreal first = 0;
+    qreal second = 0;
+    qreal third = 0;
+    qreal fourth = 0;
+    for (qsizetype at = 0; at < size;) {
+        if (at + 4 <= size && ascii(at) && ascii(at + 1) && ascii(at + 2) && ascii(at + 3)) {
+            first += asciiAdvances_[units[at].unicode()];
+            second += asciiAdvances_[units[at + 1].unicode()];
+            third += asciiAdvances_[units[at + 2].unicode()];
+            fourth += asciiAdvances_[units[at + 3].unicode()];
+            at += 4;
         } else {
-            width += Advance(text, at, metrics);
+            // Passed a copy, the position stays in a register.
+            qsizetype next = at;
+            first += Advance(text, next, metrics);
+            at = next;
         }
     }
-    for (std::size_t character = 0; character < AsciiCharacters; ++character)
-        width += static_cast<qreal>(counts[character]) * asciiAdvances_[character];
-    return width;
+    return first + second + third + fourth;
 }
 
 qreal LogView::Advance(const QString& text, qsizetype& at, const QFontMetricsF& metrics)

@@ -10,15 +10,32 @@
 #include <QStringListModel>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
+
+// Menus are often given the same rows, a byte menu each: rows equal to the last batch share its
+// strings, and a menu that changes them later gets its own copy then.
+QStringList RowTexts(const std::vector<std::string>& rows)
+{
+    static QStringList lastBatch;
+    const bool same = std::ranges::equal(rows, lastBatch, [](const std::string& row, const QString& text) {
+        return QAnyStringView::equal(QUtf8StringView(row), text);
+    });
+    if (!same) {
+        lastBatch.clear();
+        lastBatch.reserve(static_cast<qsizetype>(rows.size()));
+        for (const std::string& row : rows)
+            lastBatch.append(QString::fromStdString(row));
+    }
+    return lastBatch;
+}
+
 void AppendRows(QComboBox& comboBox, std::vector<std::string>& rows)
 {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(rows.size()));
-    for (const std::string& row : rows)
-        texts.append(QString::fromStdString(row));
+    const QStringList texts = RowTexts(rows);
     // No longer pending once they are on their way: the Change event they may raise can ask for
     // the rows again.
     rows.clear();

@@ -10,8 +10,6 @@
 #include <QStringListModel>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -20,17 +18,19 @@ namespace {
 // strings, and a menu that changes them later gets its own copy then.
 QStringList RowTexts(const std::vector<std::string>& rows)
 {
-    static QStringList lastBatch;
-    const bool same = std::ranges::equal(rows, lastBatch, [](const std::string& row, const QString& text) {
-        return QAnyStringView::equal(QUtf8StringView(row), text);
-    });
-    if (!same) {
-        lastBatch.clear();
-        lastBatch.reserve(static_cast<qsizetype>(rows.size()));
+    struct Batch {
+        std::vector<std::string> rows;
+        QStringList texts;
+    };
+    static Batch last;
+    if (rows != last.rows) {
+        last.rows = rows;
+        last.texts.clear();
+        last.texts.reserve(static_cast<qsizetype>(rows.size()));
         for (const std::string& row : rows)
-            lastBatch.append(QString::fromStdString(row));
+            last.texts.append(QString::fromStdString(row));
     }
-    return lastBatch;
+    return last.texts;
 }
 
 void AppendRows(QComboBox& comboBox, std::vector<std::string>& rows)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using platform::DeferredIconStyle;
 
 namespace {
@@ -51,6 +53,17 @@ TEST_P(DeferredIconStyleTest, IconMatchesTheBaseStyle)
     EXPECT_EQ(pixmap.devicePixelRatio(), expectedPixmap.devicePixelRatio());
     EXPECT_EQ(pixmap.toImage(), expectedPixmap.toImage());
     EXPECT_EQ(Painted(deferred, row.size, row.devicePixelRatio), Painted(expected, row.size, row.devicePixelRatio));
+}
+
+TEST(DeferredIconStyle, IconOutlivingItsStyleComesFromTheApplicationsStyle)
+{
+    auto style = std::make_unique<DeferredIconStyle>(QApplication::style()->name());
+    const QIcon deferred = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    style.reset();
+
+    const QIcon expected = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(deferred.isNull());
+    EXPECT_EQ(deferred.pixmap(QSize(16, 16), 1.0).toImage(), expected.pixmap(QSize(16, 16), 1.0).toImage());
 }
 
 constexpr auto Horizontal = QStyle::SP_ToolBarHorizontalExtensionButton;

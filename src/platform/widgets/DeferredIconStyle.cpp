@@ -1,6 +1,6 @@
 #include "platform/widgets/DeferredIconStyle.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -17,6 +17,7 @@ namespace {
 // Holds the base style's icon in waiting; the first question about the icon builds it.
 class DeferredIconEngine : public QIconEngine {
 public:
+    // Extension icons are asked for with no option or a plain one: what every option holds is kept.
     DeferredIconEngine(const QProxyStyle& style, QStyle::StandardPixmap pixmap, const QStyleOption* option,
                        const QWidget* widget)
         : style_(&style)
@@ -69,8 +70,11 @@ public:
 private:
     const QIcon& Icon()
     {
-        if (!icon_)
-            icon_ = style_ ? style_->baseStyle()->standardIcon(pixmap_, option_.get(), widget_) : QIcon();
+        // A style replaced in the meantime leaves the icon to the application's style of the day.
+        if (!icon_) {
+            const QStyle* style = style_ ? style_->baseStyle() : QApplication::style();
+            icon_ = style->standardIcon(pixmap_, option_.get(), widget_);
+        }
         return *icon_;
     }
 

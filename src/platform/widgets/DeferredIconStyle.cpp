@@ -27,8 +27,6 @@ public:
     {
     }
 
-    // The icon's engine answers in device pixels; the icon itself would scale once more for the
-    // screen, so it is asked at a device pixel ratio of its own.
     // As a pixmap icon paints: the rectangle is already the icon's own.
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -42,6 +40,8 @@ public:
         return pixmap(size, mode, state).size();
     }
 
+    // An engine answers in device pixels; the icon itself would scale once more for the screen, so
+    // it is asked at a device pixel ratio of its own.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         return Icon().pixmap(size, 1.0, mode, state);

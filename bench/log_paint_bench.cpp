@@ -1,5 +1,5 @@
-// Repaints a view full of the rows of full-size datagrams and a view full of the rows of the default
-// frame, and compares the two.
+// Repaints views full of the rows of full-size datagrams, scrolled to the start, the middle and the
+// end of the rows, and a view full of the rows of the default frame, and compares them.
 #include "DefaultFrame.h"
 #include "Median.h"
 
@@ -7,12 +7,15 @@
 #include "platform/log/LogView.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,10 +53,32 @@ public:
         }
     }
 
+    // A share of the horizontal range, from 0 to 1.
+    void ScrollAlong(double share)
+    {
+        QApplication::processEvents();
+        view_.viewport()->repaint();
+        QScrollBar& bar = *view_.horizontalScrollBar();
+        bar.setValue(static_cast<int>(share * bar.maximum()));
+        QApplication::processEvents();
+    }
+
+    [[nodiscard]] int HorizontalOffset() const { return view_.horizontalScrollBar()->value(); }
+
     // Milliseconds.
     [[nodiscard]] double TimeRepaint()
     {
         const auto start = Clock::now();
+        view_.viewport()->repaint();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+    // Milliseconds to scroll between the top and the bottom, to rows that were not in view, and paint them.
+    [[nodiscard]] double TimeScrollToOtherRows()
+    {
+        QScrollBar& bar = *view_.verticalScrollBar();
+        const auto start = Clock::now();
+        bar.setValue(bar.value() == 0 ? bar.maximum() : 0);
         view_.viewport()->repaint();
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
@@ -77,21 +102,44 @@ int main(int argc, char** argv)
     const std::string largeRow = ReceivedRow(largest);
     const std::string frameRow = ReceivedRow({DefaultFrame.begin(), DefaultFrame.end()});
 
-    // Alternately, so that a busy moment of the machine weighs on both alike.
-    ShownRows large(largeRow);
+    // Alternately, so that a busy moment of the machine weighs on all alike.
     ShownRows frames(frameRow);
-    std::vector<double> largeTimes;
-    std::vector<double> frameTimes;
-    for (int i = 0; i < Repaints; ++i) {
-        largeTimes.push_back(large.TimeRepaint());
-        frameTimes.push_back(frames.TimeRepaint());
+    const std::vector<std::pair<const char*, double>> shares{{"at their start", 0.0}, {"in their middle", 0.5},
+                                                       {"at their end", 1.0}};
+    std::deque<ShownRows> large;
+    for (const auto& share : shares) {
+        large.emplace_back(largeRow);
+        large.back().ScrollAlong(share.second);
     }
-    const double largeMs = Median(largeTimes);
+    std::vector<double> frameTimes;
+    std::vector<std::vector<double>> largeTimes(large.size());
+    for (int i = 0; i < Repaints; ++i) {
+        frameTimes.push_back(frames.TimeRepaint());
+        for (std::size_t view = 0; view < large.size(); ++view)
+            largeTimes[view].push_back(large[view].TimeRepaint());
+    }
+    std::vector<double> frameScrolls;
+    std::vector<double> largeScrolls;
+    for (int i = 0; i < Repaints; ++i) {
+        frameScrolls.push_back(frames.TimeScrollToOtherRows());
+        largeScrolls.push_back(large.back().TimeScrollToOtherRows());
+    }
     const double frameMs = Median(frameTimes);
-    std::printf("Log repaint: 800x600 views full of rows, repainted %d times each in turn, median: rows of %zu-byte datagrams\n"
-                "(%zu characters) %.3f ms, rows of %zu-byte frames (%zu characters) %.3f ms\n",
-                Repaints, LargestDatagram, largeRow.size(), largeMs, DefaultFrame.size(), frameRow.size(), frameMs);
-    std::printf("%-60s %7.2fx   (goal: at most 2x)\n", "repaint, full-size datagrams' rows against frames' rows",
-                largeMs / frameMs);
+    std::printf("Log repaint: 800x600 views full of rows, repainted %d times each in turn, median: rows of %zu-byte frames\n"
+                "(%zu characters) %.3f ms; rows of %zu-byte datagrams (%zu characters):\n",
+                Repaints, DefaultFrame.size(), frameRow.size(), frameMs, LargestDatagram, largeRow.size());
+    for (std::size_t view = 0; view < large.size(); ++view) {
+        const double largeMs = Median(largeTimes[view]);
+        const std::string what = std::string("repaint, full-size datagrams' rows ") + shares[view].first + " (x " +
+                                 std::to_string(large[view].HorizontalOffset()) + ")";
+        std::printf("%-60s %7.3f ms %5.2fx   (goal: at most 2x the frames' rows)\n", what.c_str(), largeMs,
+                    largeMs / frameMs);
+    }
+    // Rows coming into view are measured whole once.
+    const double frameScrollMs = Median(frameScrolls);
+    const double largeScrollMs = Median(largeScrolls);
+    std::printf("scroll to rows not in view and paint them, median: frames' rows %.3f ms, full-size datagrams' rows\n"
+                "at their end %.3f ms (%.2fx)\n",
+                frameScrollMs, largeScrollMs, largeScrollMs / frameScrollMs);
     return 0;
 }

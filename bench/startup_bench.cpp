@@ -66,7 +66,10 @@ int main()
     }
     PrintTimes("bare window", bareTimes);
     PrintTimes("program", programTimes);
-    std::printf("%-60s %7.2fx   (goal: at most 1.3x)\n", "start-up, program against a bare Qt Widgets window",
-                Median(programTimes) / Median(bareTimes));
+    // Offscreen, the display server's share of both start-ups is missing, so the program's own
+    // work weighs more there.
+    const double goal = platform && std::string(platform) == "offscreen" ? 1.4 : 1.2;
+    std::printf("%-60s %7.2fx   (goal: at most %.1fx)\n", "start-up, program against a bare Qt Widgets window",
+                Median(programTimes) / Median(bareTimes), goal);
     return 0;
 }

@@ -183,6 +183,42 @@ TEST_F(PopupMenuRows, HoldsEveryRowInOrderAndSelectsByRowNumber)
     EXPECT_EQ(comboBox->currentIndex(), -1);
 }
 
+// Menus given equal rows share them until one of them changes.
+TEST(PopupMenuEqualRows, EachMenuKeepsItsOwnRowsWhileAnotherChanges)
+{
+    Ref<PopupMenu> first;
+    Ref<PopupMenu> second;
+    Ref<PopupMenu> third;
+    const Ref<TestWindow> window = OpenTestWindow(DesignedWindowList(), [&](TestWindow& opening) {
+        first = AddControl<PopupMenu>(opening, "First", Placed("First", 10, 10, 80, 22).Take());
+        second = AddControl<PopupMenu>(opening, "Second", Placed("Second", 10, 40, 80, 22).Take());
+        third = AddControl<PopupMenu>(opening, "Third", Placed("Third", 10, 70, 80, 22).Take());
+    });
+    const auto rowsOf = [](const PopupMenu& popup) {
+        std::vector<std::string> rows;
+        for (std::int32_t row = 0; row < popup.RowCount(); ++row)
+            rows.push_back(popup.List(row));
+        return rows;
+    };
+    for (const Ref<PopupMenu>& popup : {first, second})
+        for (const char* row : {"a", "\xc3\xa9", "c"})
+            popup->AddRow(row);
+    for (const char* row : {"a", "\xc3\xa9", "x"})
+        third->AddRow(row);
+    ASSERT_EQ(rowsOf(*first), (std::vector<std::string>{"a", "\xc3\xa9", "c"}));
+
+    first->AddRow("d");
+    second->SetListIndex(2);
+    third->DeleteAllRows();
+    third->AddRow("z");
+
+    EXPECT_EQ(rowsOf(*first), (std::vector<std::string>{"a", "\xc3\xa9", "c", "d"}));
+    EXPECT_EQ(rowsOf(*second), (std::vector<std::string>{"a", "\xc3\xa9", "c"}));
+    EXPECT_EQ(second->ListIndex(), 2);
+    EXPECT_EQ(first->ListIndex(), 0);
+    EXPECT_EQ(rowsOf(*third), (std::vector<std::string>{"z"}));
+}
+
 class PopupMenuRowsOutOfRange : public PopupMenuRows, public testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(PopupMenuRowsOutOfRange, RaiseAndLeaveTheSelection)

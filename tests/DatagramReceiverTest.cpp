@@ -202,6 +202,14 @@ private:
     DatagramReceiver receiver_;
 };
 
+// qemu-user answers two of the calls these tests watch without doing the system's work: reading
+// the error queue dequeues nothing, and SO_MEMINFO counts no drops.
+#ifdef VELKANTOR_UNDER_EMULATOR
+constexpr bool UnderEmulator = true;
+#else
+constexpr bool UnderEmulator = false;
+#endif
+
 // A stream slower than its reader: each datagram would find the reader idle, so the reader is told
 // at most once a notice interval, of all that came meanwhile, and reads every datagram once in order.
 TEST(SlowStream, IsToldAtMostOnceANoticeIntervalAndReadWholeInOrder)
@@ -250,6 +258,8 @@ class QueueBound : public testing::TestWithParam<FloodCase> {};
 // receiver resumes, so every datagram sent is either read or counted as dropped by the system.
 TEST_P(QueueBound, FloodWithoutAReaderStopsAtTheBoundAndResumesWhenRead)
 {
+    if (UnderEmulator)
+        GTEST_SKIP() << "the emulator counts no drops in SO_MEMINFO";
     const FloodCase& flood = GetParam();
     BoundSocket socket(AF_INET);
     BoundSocket peer(AF_INET);
@@ -319,6 +329,8 @@ class PendingSocketErrors : public testing::TestWithParam<ErrorCase> {};
 // neither keep waking the receiving thread nor stop it from receiving, and are no failure.
 TEST_P(PendingSocketErrors, NeitherSpinNorStopReception)
 {
+    if (UnderEmulator)
+        GTEST_SKIP() << "the emulator does not dequeue the socket's error queue";
     const ErrorCase& errors = GetParam();
     BoundSocket socket(errors.family);
     BoundSocket peer(errors.family);

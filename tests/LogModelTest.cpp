@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -201,51 +202,63 @@ TEST(LogModel, DisplaysTheRowsUtf8Text)
     EXPECT_FALSE(model.data(model.index(2)).isValid());
 }
 
-struct ShownCase {
+struct PartCase {
     const char* name;
     std::string row;
-    std::string shown;
-    bool cut;
+    std::uint64_t limit;
+    // Where each part read from where the last one ended ends.
+    std::vector<std::uint64_t> ends;
 };
 
-void PrintTo(const ShownCase& row, std::ostream* out)
+void PrintTo(const PartCase& row, std::ostream* out)
 {
     *out << row.name;
 }
 
-class LogModelShownText : public testing::TestWithParam<ShownCase> {};
+class LogModelParts : public testing::TestWithParam<PartCase> {};
 
-// Views read a row's start and never the rest, while the row itself stays whole.
-TEST_P(LogModelShownText, IsTheRowsStartCutWhereACharacterBegins)
+// Views read a long row a part at a time; the parts make up the row, and each is cut where a
+// character starts, while the row itself stays whole.
+TEST_P(LogModelParts, MakeUpTheRowCutWhereCharactersBegin)
 {
-    const ShownCase& c = GetParam();
+    const PartCase& c = GetParam();
     LogModel model;
     model.InsertRow(0, c.row);
     WaitForAnnouncement(model);
 
-    QString expected = QString::fromStdString(c.shown);
-    if (c.cut)
-        expected += u'\u2026';
-    EXPECT_EQ(model.data(model.index(0), LogModel::ShownTextRole).toString(), expected);
+    std::vector<std::uint64_t> ends;
+    QString parts;
+    for (std::uint64_t from = 0;;) {
+        const LogModel::TextPart part = model.Part(model.index(0), from, c.limit);
+        if (part.text.isEmpty()) {
+            EXPECT_EQ(part.end, from);
+            break;
+        }
+        ASSERT_LT(ends.size(), c.row.size()) << "every part moves on";
+        ends.push_back(part.end);
+        parts += part.text;
+        from = part.end;
+    }
+    EXPECT_EQ(ends, c.ends);
+    EXPECT_EQ(parts, model.data(model.index(0)).toString());
     EXPECT_EQ(model.data(model.index(0)).toString(), QString::fromStdString(c.row));
     EXPECT_EQ(model.Row(0), c.row);
+    EXPECT_TRUE(model.Part(model.index(1), 0, c.limit).text.isEmpty());
 }
 
-const std::size_t shown = LogModel::ShownLength;
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, LogModelShownText,
-    testing::Values(ShownCase{"Empty", "", "", false},
-                    ShownCase{"Short", "--> 10.10.0.3:1001 - 1 2 255", "--> 10.10.0.3:1001 - 1 2 255", false},
-                    ShownCase{"ExactlyAsLongAsShown", std::string(shown, '7'), std::string(shown, '7'), false},
-                    ShownCase{"OneByteLonger", std::string(shown + 1, '7'), std::string(shown, '7'), true},
-                    ShownCase{"TwoByteCharacterAcrossTheCut", std::string(shown - 1, '7') + "é",
-                              std::string(shown - 1, '7'), true},
-                    ShownCase{"FourByteCharacterAcrossTheCut", std::string(shown - 2, '7') + "😀x",
-                              std::string(shown - 2, '7'), true},
-                    ShownCase{"CharacterEndingAtTheCut", std::string(shown - 2, '7') + "é1",
-                              std::string(shown - 2, '7') + "é", true}),
-    [](const testing::TestParamInfo<ShownCase>& row) { return std::string(row.param.name); });
+    Rows, LogModelParts,
+    testing::Values(PartCase{"Empty", "", 4, {}},
+                    PartCase{"Short", "--> 10.10.0.3:1001 - 1 2 255", 512, {28}},
+                    PartCase{"ExactlyAPart", "7777", 4, {4}},
+                    PartCase{"OneByteLonger", "77777", 4, {4, 5}},
+                    PartCase{"TwoByteCharacterAcrossTheCut", "777é", 4, {3, 5}},
+                    PartCase{"FourByteCharacterAcrossTheCut", "77😀x", 4, {2, 6, 7}},
+                    PartCase{"CharacterEndingAtTheCut", "77é1", 4, {4, 5}},
+                    PartCase{"FullSizeDatagram", std::string(233'889, '7'), 100'000, {100'000, 200'000, 233'889}},
+                    // Not UTF-8: a cut looks no further back than a character can reach, and moves on.
+                    PartCase{"RunOfContinuationBytes", "7" + std::string(8, '\x80'), 4, {1, 2, 3, 4, 5, 9}}),
+    [](const testing::TestParamInfo<PartCase>& row) { return std::string(row.param.name); });
 
 struct MatchCase {
     const char* name;
@@ -270,7 +283,7 @@ TEST_P(LogModelMatch, FindsTheRowsAListOfTheSameTextsFinds)
     const std::vector<std::string> rows{"--> 10.10.0.3:1001 - 1 2 255",  "<-- 10.10.0.3:1001 - 254 0",
                                         "--> 127.0.0.1:40000 - 7",       "Grüße aus Köln",
                                         "--> 10.10.0.3:1001 - 3",        "",
-                                        std::string(3 * LogModel::ShownLength, '9')};
+                                        std::string(12'000, '9')};
     LogModel model;
     QStringList texts;
     for (const std::string& row : rows) {
@@ -306,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{"MindsCaseWhenAsked", "gr", 0, 1, MatchStartsWith | MatchWrap | MatchCaseSensitive},
                     MatchCase{"NothingStartsSo", "x", 1, -1, MatchStartsWith | MatchWrap},
                     MatchCase{"EmptyMatchesAll", "", 0, -1, MatchStartsWith | MatchWrap},
-                    MatchCase{"PastWhatViewsAreShown", std::string(LogModel::ShownLength + 5, '9'), 0, -1,
+                    MatchCase{"LongerThanAPartOfARow", std::string(4101, '9'), 0, -1,
                               MatchStartsWith | MatchWrap},
                     MatchCase{"OtherKindsOfMatch", "10.10", 0, -1, MatchContains | MatchWrap}),
     [](const testing::TestParamInfo<MatchCase>& row) { return std::string(row.param.name); });

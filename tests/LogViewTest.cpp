@@ -571,9 +571,9 @@ double HighlightShare(LogView& view, int row)
     return static_cast<double>(highlighted) / (rect.width() * rect.height());
 }
 
-// Full-size rows are shown as far as the log shows a row: its start, and an ellipsis where it is cut.
-// A view of rows holding just that shows the same at either end of the horizontal range.
-TEST(LogView, AViewFullOfFullSizeDatagramsShowsTheStartOfEachRowAndCopiesItWhole)
+// A view of the same rows in a list model, which the view reads whole, paints the same at every place
+// along the rows, also where the log's rows are read in more than one part.
+TEST(LogView, AViewFullOfFullSizeDatagramsScrollsAcrossWholeRowsAndCopiesThemWhole)
 {
     ShownLog log(0);
     std::vector<std::string> rows;
@@ -582,26 +582,33 @@ TEST(LogView, AViewFullOfFullSizeDatagramsShowsTheStartOfEachRowAndCopiesItWhole
     log.AddTexts(rows);
     ASSERT_GT(log.Rows() * log.view.RowHeight(), log.ViewportHeight());
 
-    QStringList shownRows;
+    QStringList texts;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        shownRows.append(QString::fromStdString(row->substr(0, LogModel::ShownLength)) + u'\u2026');
-    QStringListModel shown(shownRows);
-    LogView shownView;
-    shownView.setModel(&shown);
-    shownView.resize(log.view.size());
-    shownView.show();
+        texts.append(QString::fromStdString(*row));
+    QStringListModel whole(texts);
+    LogView wholeView;
+    wholeView.setModel(&whole);
+    wholeView.resize(log.view.size());
+    wholeView.show();
     // The horizontal range follows the rows once they are painted.
-    for (LogView* view : {&log.view, &shownView})
+    for (LogView* view : {&log.view, &wholeView})
         ASSERT_TRUE(QTest::qWaitFor([view] { return view->horizontalScrollBar()->isVisible(); }));
 
-    const auto viewport = [](LogView& view) { return view.viewport()->grab().toImage(); };
-    EXPECT_EQ(viewport(log.view), viewport(shownView)) << "the starts of the rows";
     const int maximum = log.view.horizontalScrollBar()->maximum();
-    EXPECT_EQ(maximum, shownView.horizontalScrollBar()->maximum());
-    EXPECT_LT(maximum, log.view.fontMetrics().horizontalAdvance(QString(2 * LogModel::ShownLength, u'0')));
-    log.view.horizontalScrollBar()->setValue(maximum);
-    shownView.horizontalScrollBar()->setValue(maximum);
-    EXPECT_EQ(viewport(log.view), viewport(shownView)) << "the ends of the rows as shown";
+    EXPECT_EQ(maximum, wholeView.horizontalScrollBar()->maximum());
+    const int width = log.view.viewport()->width();
+    EXPECT_GT(maximum + width, log.view.fontMetrics().horizontalAdvance(texts.first()) * 9 / 10);
+    std::vector<int> offsets;
+    // Across the first parts of the rows a viewport at a time, then further along.
+    for (int offset = 0; offset < 12 * 1024 * log.view.fontMetrics().averageCharWidth(); offset += width - 1)
+        offsets.push_back(offset);
+    offsets.insert(offsets.end(), {maximum / 3, maximum / 2, maximum - width - 1, maximum - 1, maximum});
+    const auto viewport = [](LogView& view) { return view.viewport()->grab().toImage(); };
+    for (const int offset : offsets) {
+        log.view.horizontalScrollBar()->setValue(offset);
+        wholeView.horizontalScrollBar()->setValue(offset);
+        ASSERT_EQ(viewport(log.view), viewport(wholeView)) << "at x " << offset;
+    }
 
     log.view.horizontalScrollBar()->setValue(0);
     log.view.setFocus();
@@ -615,6 +622,93 @@ TEST(LogView, AViewFullOfFullSizeDatagramsShowsTheStartOfEachRowAndCopiesItWhole
     Perform(EditCommand::Copy, &log.view);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), rows[17] + '\n' + rows[16]);
 }
+
+// At the end of the horizontal range a row shows its last bytes, as a row of just them shows them.
+// With whole-pixel advances the text lies on the same pixels in both, wherever it starts.
+TEST(LogView, AtTheFarRightAFullSizeRowShowsItsLastBytes)
+{
+    ShownLog log(0);
+    const std::string row = FullSizeDatagramRow(7);
+    log.AddTexts({row});
+    QStringListModel tail({QString::fromStdString(row.substr(row.size() - 1000))});
+    LogView tailView;
+    QFont font = log.view.font();
+    font.setHintingPreference(QFont::PreferFullHinting);
+    log.view.setFont(font);
+    tailView.setFont(font);
+    tailView.setModel(&tail);
+    tailView.resize(log.view.size());
+    tailView.show();
+    for (LogView* view : {&log.view, &tailView}) {
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->horizontalScrollBar()->isVisible(); }));
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    }
+    EXPECT_GT(log.view.horizontalScrollBar()->value(), 1'000'000);
+    EXPECT_EQ(log.view.viewport()->grab().toImage(), tailView.viewport()->grab().toImage());
+}
+
+// What shows of rows read in parts, scrolled along, as a view that never painted them shows it.
+QImage FreshViewOf(const LogView& shown)
+{
+    LogView view;
+    view.setFocusPolicy(Qt::NoFocus);
+    view.setModel(shown.model());
+    view.resize(shown.size());
+    view.show();
+    EXPECT_TRUE(QTest::qWaitFor([&view] { return view.horizontalScrollBar()->isVisible(); }));
+    view.verticalScrollBar()->setValue(shown.verticalScrollBar()->value());
+    view.horizontalScrollBar()->setValue(shown.horizontalScrollBar()->value());
+    return view.viewport()->grab().toImage();
+}
+
+struct ArrivalCase {
+    const char* name;
+    int scrolledDown;
+    int row;
+    int count;
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LogViewLongRowsArriving : public testing::TestWithParam<ArrivalCase> {};
+
+// A view keeps how it laid out the rows in view: rows arriving among them must not take another
+// row's layout. Neighbouring rows are made of narrow and of wide characters.
+TEST_P(LogViewLongRowsArriving, LeaveEveryRowShownAsItIs)
+{
+    const ArrivalCase& c = GetParam();
+    ShownLog log(0);
+    log.view.setFocusPolicy(Qt::NoFocus);
+    const auto longRow = [](int row) {
+        return std::to_string(row) + std::string(2000 + 37 * static_cast<std::size_t>(row), row % 2 == 0 ? 'W' : 'i') +
+               std::to_string(row);
+    };
+    std::vector<std::string> texts;
+    for (int row = 0; row < 40; ++row)
+        texts.push_back(longRow(row));
+    log.AddTexts(texts);
+    log.VerticalBar().setValue(c.scrolledDown * log.view.RowHeight());
+    (void)log.Repainted();
+    log.view.horizontalScrollBar()->setValue(3000);
+    ASSERT_EQ(log.view.horizontalScrollBar()->value(), 3000);
+    (void)log.OnScreen();
+
+    for (int row = 0; row < c.count; ++row)
+        log.model.InsertRow(static_cast<std::size_t>(c.row), longRow(100 + row));
+    log.WaitForAnnouncement();
+    EXPECT_EQ(log.OnScreen(), log.Repainted());
+    EXPECT_EQ(log.view.viewport()->grab().toImage(), FreshViewOf(log.view));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, LogViewLongRowsArriving,
+                         testing::Values(ArrivalCase{"OneAtTheTopWhileAtTheTop", 0, 0, 1},
+                                         ArrivalCase{"SomeAtTheTopWhileScrolledDown", 10, 0, 3},
+                                         ArrivalCase{"SomeInsideTheView", 10, 14, 3},
+                                         ArrivalCase{"OneBelowTheView", 0, 39, 1}),
+                         CaseName());
 
 // The rows from the insertion down move, and what shows is what painting afresh gives.
 TEST(LogView, AnInsertInsideTheViewMovesTheRowsBelowIt)

@@ -75,14 +75,16 @@ std::pair<std::uint64_t, std::uint64_t> LogModel::Bounds(std::size_t row) const
     return {arrival == 0 ? 0 : ends_[arrival - 1], ends_[arrival]};
 }
 
-std::string LogModel::Text(std::size_t row, std::uint64_t limit) const
+std::string LogModel::Text(std::size_t row, std::uint64_t from, std::uint64_t limit) const
 {
     const auto [begin, end] = Bounds(row);
-    const auto start = text_.begin() + static_cast<std::ptrdiff_t>(begin);
-    auto stop = start + static_cast<std::ptrdiff_t>(std::min(end - begin, limit));
-    // A continuation byte just past the cut would leave the last character split.
-    if (end - begin > limit)
-        while (stop != start && (static_cast<unsigned char>(*stop) & 0xC0) == 0x80)
+    const std::uint64_t rest = end - begin - std::min(from, end - begin);
+    const auto start = text_.begin() + static_cast<std::ptrdiff_t>(end - rest);
+    auto stop = start + static_cast<std::ptrdiff_t>(std::min(rest, limit));
+    // A continuation byte just past the cut would leave the last character split. A character takes at
+    // most four bytes: in text that is not UTF-8 the cut stays near the limit.
+    if (rest > limit)
+        for (int back = 0; back < 3 && stop != start && (static_cast<unsigned char>(*stop) & 0xC0) == 0x80; ++back)
             --stop;
     // Copied a block of the store at a time rather than a byte at a time.
     std::string text(static_cast<std::size_t>(stop - start), '\0');
@@ -98,16 +100,18 @@ int LogModel::rowCount(const QModelIndex& parent) const
 QVariant LogModel::data(const QModelIndex& index, int role) const
 {
     using enum CheckIndexOption;
-    if ((role != Qt::DisplayRole && role != ShownTextRole) || !checkIndex(index, IndexIsValid | ParentIsInvalid))
+    if (role != Qt::DisplayRole || !checkIndex(index, IndexIsValid | ParentIsInvalid))
         return {};
-    const std::size_t row = StoreRow(index.row());
-    if (role == Qt::DisplayRole)
-        return QString::fromStdString(Text(row));
-    const auto [begin, end] = Bounds(row);
-    QString shown = QString::fromStdString(Text(row, ShownLength));
-    if (end - begin > ShownLength)
-        shown += u'\u2026';
-    return shown;
+    return QString::fromStdString(Text(StoreRow(index.row())));
+}
+
+LogModel::TextPart LogModel::Part(const QModelIndex& index, std::uint64_t from, std::uint64_t limit) const
+{
+    using enum CheckIndexOption;
+    if (!checkIndex(index, IndexIsValid | ParentIsInvalid))
+        return {};
+    const std::string text = Text(StoreRow(index.row()), from, limit);
+    return {QString::fromStdString(text), from + text.size()};
 }
 
 QModelIndexList LogModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
@@ -127,7 +131,7 @@ QModelIndexList LogModel::match(const QModelIndex& start, int role, const QVaria
     QModelIndexList found;
     for (int at = first; at < last && (hits < 0 || found.size() < hits); ++at) {
         const int row = at % rows;
-        if (QString::fromStdString(Text(StoreRow(row), span)).startsWith(sought, sensitivity))
+        if (QString::fromStdString(Text(StoreRow(row), 0, span)).startsWith(sought, sensitivity))
             found.append(index(row));
     }
     return found;

@@ -25,11 +25,12 @@ class LogModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    // A row as a view shows it: its first ShownLength bytes at most, cut where a character starts, and
-    // an ellipsis when the row goes on. A full-size datagram's row is over 200,000 characters; reading,
-    // converting and laying all of it out for every paint would stall the window.
-    static constexpr int ShownTextRole = Qt::UserRole;
-    static constexpr std::size_t ShownLength = 4096;
+    // Part of a row's text, and the byte of the row where the next part starts.
+    struct TextPart {
+        QString text;
+        std::uint64_t end = 0;
+    };
+
     // About one display frame.
     static constexpr std::chrono::milliseconds AnnouncementInterval{16};
 
@@ -42,6 +43,10 @@ public:
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The whole characters that start within `limit` bytes (at least 4) of a view's row from byte `from`
+    // on, which starts a character. A full-size datagram's row is over 200,000 characters: a view reads
+    // and converts only the part of it in sight.
+    [[nodiscard]] TextPart Part(const QModelIndex& index, std::uint64_t from, std::uint64_t limit) const;
     [[nodiscard]] QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
                                         Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
                                                                               Qt::MatchWrap)) const override;
@@ -51,8 +56,9 @@ private:
     [[nodiscard]] std::size_t StoreRow(int row) const;
     // Where the row's text begins and ends in text_.
     [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> Bounds(std::size_t row) const;
-    // The row's text, or as much of it as fits in limit bytes without splitting a character.
-    [[nodiscard]] std::string Text(std::size_t row, std::uint64_t limit = UINT64_MAX) const;
+    // The row's text from byte `from` on, or as much of it as fits in limit bytes without splitting a
+    // character.
+    [[nodiscard]] std::string Text(std::size_t row, std::uint64_t from = 0, std::uint64_t limit = UINT64_MAX) const;
     void Announce();
 
     std::deque<char> text_;

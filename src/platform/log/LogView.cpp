@@ -1,6 +1,5 @@
 #include "platform/log/LogView.h"
 
-#include "platform/log/LogModel.h"
 #include "platform/log/LogScrollBar.h"
 
 #include <QEvent>
@@ -28,6 +27,10 @@ int ClampToScreen(std::int64_t coordinate)
 {
     return static_cast<int>(std::clamp(coordinate, -offScreen, offScreen));
 }
+
+// How much of a LogModel's row is read at a time: what a paint reads and lays out of a row left of the
+// view is less than this.
+constexpr std::uint64_t PartLength = 512;
 
 int ClampToRows(std::int64_t row, int rows)
 {
@@ -191,6 +194,12 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end)
     QAbstractItemView::rowsInserted(parent, start, end);
     if (parent != rootIndex())
         return;
+    const int count = end - start + 1;
+    std::map<int, RowLayout> moved;
+    for (auto& [row, layout] : layouts_)
+        moved.emplace(row < start ? row : row + count, std::move(layout));
+    layouts_ = std::move(moved);
+
     const int offset = verticalOffset();
     updateGeometries();
     // Rows inserted at or above the top row in view push it down by their height; scrolling by as
@@ -211,8 +220,21 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end)
     }
 }
 
+void LogView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    layouts_.clear();
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void LogView::doItemsLayout()
+{
+    layouts_.clear();
+    QAbstractItemView::doItemsLayout();
+}
+
 void LogView::RowsRemoved()
 {
+    layouts_.clear();
     updateGeometries();
     viewport()->update();
 }
@@ -220,6 +242,7 @@ void LogView::RowsRemoved()
 void LogView::reset()
 {
     widestRow_ = 0;
+    layouts_.clear();
     QAbstractItemView::reset();
     updateGeometries();
     viewport()->update();
@@ -251,14 +274,24 @@ void LogView::paintEvent(QPaintEvent* event)
         return;
     const int first = ClampToRows(RowAtY(area.top()), rows);
     const int last = ClampToRows(RowAtY(area.bottom()), rows);
+    const int firstInView = ClampToRows(RowAtY(0), rows);
+    const int lastInView = ClampToRows(RowAtY(viewport()->height() - 1), rows);
+    std::erase_if(layouts_, [&](const auto& layout) { return layout.first < firstInView || layout.first > lastInView; });
 
     // Measured before painting so that a row wider than any before is painted whole.
     const QFontMetricsF metrics(font());
     const int widest = widestRow_;
     std::vector<ShownPart> parts;
     parts.reserve(static_cast<std::size_t>(last - first + 1));
-    for (int row = first; row <= last; ++row)
-        parts.push_back(Place(model()->index(row, 0, rootIndex()), metrics));
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        auto [layout, added] = layouts_.try_emplace(row);
+        if (added) {
+            layout->second = Measure(index, metrics);
+            widestRow_ = std::max(widestRow_, layout->second.width);
+        }
+        parts.push_back(Place(index, layout->second, metrics));
+    }
     if (widestRow_ > widest)
         UpdateHorizontalRange();
 
@@ -286,8 +319,7 @@ void LogView::paintEvent(QPaintEvent* event)
 
         const ShownPart& part = parts[static_cast<std::size_t>(row - first)];
         painter.setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(QPointF(part.x - horizontalOffset(), option.rect.top() + baseline),
-                         part.text.mid(part.first, part.count));
+        painter.drawText(QPointF(part.x - horizontalOffset(), option.rect.top() + baseline), part.text);
 
         if (index == current && hasFocus()) {
             QStyleOptionFocusRect focus;
@@ -301,61 +333,108 @@ void LogView::paintEvent(QPaintEvent* event)
     }
 }
 
-LogView::ShownPart LogView::Place(const QModelIndex& index, const QFontMetricsF& metrics)
+LogModel::TextPart LogView::Read(const QModelIndex& index, std::uint64_t from) const
 {
-    const QVariant shown = index.data(LogModel::ShownTextRole);
-    ShownPart part{shown.isValid() ? shown.toString() : index.data().toString()};
-    const QString& text = part.text;
-    const QChar* units = text.constData();
-    const qsizetype size = text.size();
-    // Moves past the character at `at` and gives its advance; nearly every character is ASCII.
-    const auto advance = [&](qsizetype& at) {
-        const char16_t unit = units[at].unicode();
-        if (unit >= AsciiCharacters)
-            return OtherAdvance(text, at, metrics);
-        ++at;
-        return asciiAdvances_[unit];
-    };
-
-    const qreal left = horizontalOffset();
-    const qreal right = left + viewport()->width();
-    qreal x = TextMargin();
-    qsizetype at = 0;
-    while (at < size) {
-        const qsizetype character = at;
-        const qreal width = advance(at);
-        if (x + width > left) {
-            at = character;
-            break;
-        }
-        x += width;
-    }
-    part.first = at;
-    part.x = x;
-    while (at < size && x < right)
-        x += advance(at);
-    part.count = at - part.first;
-    // The rest of the row only counts towards its width: counting characters is quicker than adding up
-    // their advances one after the other.
-    std::array<qsizetype, AsciiCharacters> counts{};
-    while (at < size) {
-        const char16_t unit = units[at].unicode();
-        if (unit < AsciiCharacters) {
-            ++counts[unit];
-            ++at;
-        } else {
-            x += OtherAdvance(text, at, metrics);
-        }
-    }
-    for (std::size_t character = 0; character < AsciiCharacters; ++character)
-        x += static_cast<qreal>(counts[character]) * asciiAdvances_[character];
-    widestRow_ = std::max(widestRow_, static_cast<int>(std::ceil(x)) + TextMargin());
-    return part;
+    if (const auto* log = qobject_cast<const LogModel*>(model()))
+        return log->Part(index, from, PartLength);
+    if (from != 0)
+        return {};
+    const QString text = index.data().toString();
+    return {text, static_cast<std::uint64_t>(text.size())};
 }
 
-qreal LogView::OtherAdvance(const QString& text, qsizetype& at, const QFontMetricsF& metrics)
+LogView::RowLayout LogView::Measure(const QModelIndex& index, const QFontMetricsF& metrics)
+{
+    RowLayout layout;
+    qreal x = TextMargin();
+    for (std::uint64_t from = 0;;) {
+        const LogModel::TextPart part = Read(index, from);
+        if (part.text.isEmpty())
+            break;
+        layout.parts.emplace_back(from, x);
+        x += Width(part.text, metrics);
+        from = part.end;
+    }
+    layout.width = static_cast<int>(std::min<qreal>(std::ceil(x) + TextMargin(), offScreen));
+    return layout;
+}
+
+LogView::ShownPart LogView::Place(const QModelIndex& index, const RowLayout& layout, const QFontMetricsF& metrics)
+{
+    const qreal left = horizontalOffset();
+    const qreal right = left + viewport()->width();
+    // The first character in view lies in the last part that starts left of the view.
+    auto start = std::upper_bound(layout.parts.begin(), layout.parts.end(), left,
+                                  [](qreal x, const auto& part) { return x < part.second; });
+    if (start != layout.parts.begin())
+        --start;
+    ShownPart shown;
+    if (start == layout.parts.end())
+        return shown;
+    auto [from, x] = *start;
+    bool reached = false;
+    while (x < right) {
+        const LogModel::TextPart part = Read(index, from);
+        const QString& text = part.text;
+        if (text.isEmpty())
+            break;
+        qsizetype at = 0;
+        if (!reached) {
+            while (at < text.size()) {
+                const qsizetype character = at;
+                const qreal width = Advance(text, at, metrics);
+                if (x + width > left) {
+                    at = character;
+                    reached = true;
+                    break;
+                }
+                x += width;
+            }
+            shown.x = x;
+        }
+        const qsizetype first = at;
+        while (at < text.size() && x < right)
+            x += Advance(text, at, metrics);
+        shown.text += QStringView(text).sliced(first, at - first);
+        from = part.end;
+    }
+    return shown;
+}
+
+qreal LogView::Width(const QString& text, const QFontMetricsF& metrics)
+{
+    // Four sums, each adding every fourth advance, are quicker than one sum adding all one after the other.
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    const auto ascii = [&](qsizetype at) { return units[at].unicode() < AsciiCharacters; };
+    qreal first = 0;
+    qreal second = 0;
+    qreal third = 0;
+    qreal fourth = 0;
+    for (qsizetype at = 0; at < size;) {
+        if (at + 4 <= size && ascii(at) && ascii(at + 1) && ascii(at + 2) && ascii(at + 3)) {
+            first += asciiAdvances_[units[at].unicode()];
+            second += asciiAdvances_[units[at + 1].unicode()];
+            third += asciiAdvances_[units[at + 2].unicode()];
+            fourth += asciiAdvances_[units[at + 3].unicode()];
+            at += 4;
+        } else {
+            // Passed a copy, the position stays in a register.
+            qsizetype next = at;
+            first += Advance(text, next, metrics);
+            at = next;
+        }
+    }
+    return first + second + third + fourth;
+}
+
+qreal LogView::Advance(const QString& text, qsizetype& at, const QFontMetricsF& metrics)
 {
     const char16_t unit = text[at].unicode();
+    if (unit < AsciiCharacters) {
+        ++at;
+        return asciiAdvances_[unit];
+    }
     const bool pair = QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate();
     const qsizetype length = pair ? 2 : 1;
     const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1].unicode()) : unit;
@@ -379,6 +458,7 @@ void LogView::changeEvent(QEvent* event)
     const std::int64_t topRow = RowAtY(0);
     MeasureFont();
     widestRow_ = 0;
+    layouts_.clear();
     updateGeometries();
     verticalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(topRow * rowHeight_, INT_MAX)));
     viewport()->update();

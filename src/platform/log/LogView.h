@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/log/LogModel.h"
+
 #include <QAbstractItemView>
 #include <QHash>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -13,10 +18,12 @@ namespace platform {
 // row costs the same however many rows there are, and an insertion costs only the rows in view.
 // Rows inserted above the rows in view leave them where they are; at the top, new rows show.
 // The horizontal range follows the widest row painted so far: rows are never measured all at once.
-// Rows are one line of plain text in the view's font. Of a row only what a LogModel shows of it is
-// measured, and only the characters that reach into the view are laid out and painted, so a row of a
-// full-size datagram costs no more to paint than a short one.
-// Scroll positions are int pixels, so rows lying more than INT_MAX pixels down cannot be scrolled to.
+// Rows are one line of plain text in the view's font. A row is measured once as it comes into view, and
+// where each part of it read at a time starts is kept while it stays in view; a paint reads and lays
+// out only the parts that reach into the view, so a row of a full-size datagram costs little more to
+// paint than a short one. Of other models than a LogModel rows are read and measured whole.
+// Scroll positions are int pixels, so rows lying more than INT_MAX pixels down cannot be scrolled to,
+// and rows count as no wider than INT_MAX / 2 pixels.
 class LogView : public QAbstractItemView {
     Q_OBJECT
 
@@ -40,6 +47,8 @@ protected:
     [[nodiscard]] QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    void doItemsLayout() override;
     void reset() override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -55,17 +64,25 @@ private:
     [[nodiscard]] QRect RowsRect(int first, int last) const;
     [[nodiscard]] int RowWidth() const;
     [[nodiscard]] int RowsPerPage() const;
+    // Where the parts of a row's text lie along the row.
+    struct RowLayout {
+        // Where each part starts in the text, and its x.
+        std::vector<std::pair<std::uint64_t, qreal>> parts;
+        int width = 0;
+    };
     // The characters of a row's text that reach into the view, and where they start.
     struct ShownPart {
         QString text;
-        qsizetype first = 0;
-        qsizetype count = 0;
         qreal x = 0;
     };
-    // Measures the row's shown text and picks the part of it between the viewport's edges.
-    [[nodiscard]] ShownPart Place(const QModelIndex& index, const QFontMetricsF& metrics);
-    // The advance of the character at `at`, not an ASCII one, and moves past it.
-    [[nodiscard]] qreal OtherAdvance(const QString& text, qsizetype& at, const QFontMetricsF& metrics);
+    // The part of the row's text from `from` on that is read at a time; empty past the end.
+    [[nodiscard]] LogModel::TextPart Read(const QModelIndex& index, std::uint64_t from) const;
+    [[nodiscard]] RowLayout Measure(const QModelIndex& index, const QFontMetricsF& metrics);
+    // Picks the characters of the row between the viewport's edges.
+    [[nodiscard]] ShownPart Place(const QModelIndex& index, const RowLayout& layout, const QFontMetricsF& metrics);
+    [[nodiscard]] qreal Width(const QString& text, const QFontMetricsF& metrics);
+    // The advance of the character at `at`, and moves past it.
+    [[nodiscard]] qreal Advance(const QString& text, qsizetype& at, const QFontMetricsF& metrics);
     [[nodiscard]] int TextMargin() const;
     void MeasureFont();
     void UpdateHorizontalRange();
@@ -78,6 +95,8 @@ private:
     // The advances of other characters met so far.
     QHash<char32_t, qreal> otherAdvances_;
     int widestRow_ = 0;
+    // The layouts of the rows in view by row, as of their last paint.
+    std::map<int, RowLayout> layouts_;
     // Set while the scroll position follows rows inserted above the view: what shows stays the same.
     bool followingInsert_ = false;
     QMetaObject::Connection rowsRemoved_;

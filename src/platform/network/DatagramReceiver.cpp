@@ -243,13 +243,17 @@ bool DatagramReceiver::Wait(bool full, std::optional<Clock::time_point> until)
 
 void DatagramReceiver::ClearErrors() const
 {
-    // Reading the error queue dequeues one error a call; it holds a bounded number of them.
+    // Reading the error queue dequeues one error a call. The queue is short, but the reads are
+    // bounded all the same: a system that reports success without dequeuing must not hang the thread.
+    constexpr int MostReads = 64;
     std::array<char, 512> control{};
     msghdr message{};
-    do {
+    for (int read = 0; read < MostReads; ++read) {
         message.msg_control = control.data();
         message.msg_controllen = control.size();
-    } while (recvmsg(descriptor_, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0 || errno == EINTR);
+        if (recvmsg(descriptor_, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0 && errno != EINTR)
+            break;
+    }
     int error = 0;
     socklen_t length = sizeof error;
     getsockopt(descriptor_, SOL_SOCKET, SO_ERROR, &error, &length);

@@ -2,6 +2,7 @@
 
 #include "platform/object/FailureReport.h"
 #include "platform/run/Application.h"
+#include "platform/widgets/DeferredIconStyle.h"
 #include "platform/widgets/OperatorMessageBox.h"
 #include "platform/widgets/Window.h"
 
@@ -51,6 +52,8 @@ void QtRuntime::RuntimeInit(int& argc, char** argv)
     toolkitMessageHandler = qInstallMessageHandler(EndOnFailedPlatform);
     new QApplication(argc, argv);
     qInstallMessageHandler(toolkitMessageHandler);
+    // Before any widget: the style chosen for this display (or asked for with -style) stays.
+    QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
     SetOperatorMessenger(ShowOperatorMessageBox);
 }
 

@@ -13,12 +13,29 @@
 namespace platform {
 
 namespace {
+
+// Menus are often given the same rows, a byte menu each: rows equal to the last batch share its
+// strings, and a menu that changes them later gets its own copy then.
+QStringList RowTexts(const std::vector<std::string>& rows)
+{
+    struct Batch {
+        std::vector<std::string> rows;
+        QStringList texts;
+    };
+    static Batch last;
+    if (rows != last.rows) {
+        last.rows = rows;
+        last.texts.clear();
+        last.texts.reserve(static_cast<qsizetype>(rows.size()));
+        for (const std::string& row : rows)
+            last.texts.append(QString::fromStdString(row));
+    }
+    return last.texts;
+}
+
 void AppendRows(QComboBox& comboBox, std::vector<std::string>& rows)
 {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(rows.size()));
-    for (const std::string& row : rows)
-        texts.append(QString::fromStdString(row));
+    const QStringList texts = RowTexts(rows);
     // No longer pending once they are on their way: the Change event they may raise can ask for
     // the rows again.
     rows.clear();

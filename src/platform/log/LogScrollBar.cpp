@@ -7,7 +7,8 @@ namespace platform {
 
 void LogScrollBar::sliderChange(SliderChange change)
 {
-    if (change != SliderOrientationChange && painted_ == CurrentLook())
+    // A hidden bar paints nothing, so what it would show need not be worked out; shown, it paints whole.
+    if (isVisible() && change != SliderOrientationChange && painted_ == CurrentLook())
         return;
     QScrollBar::sliderChange(change);
 }

@@ -319,7 +319,7 @@ void LogView::paintEvent(QPaintEvent* event)
 
         const ShownPart& part = parts[static_cast<std::size_t>(row - first)];
         painter.setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(QPointF(part.x - horizontalOffset(), option.rect.top() + baseline), part.text);
+        DrawText(painter, QPointF(part.x - horizontalOffset(), option.rect.top() + baseline), part.text);
 
         if (index == current && hasFocus()) {
             QStyleOptionFocusRect focus;
@@ -445,6 +445,27 @@ qreal LogView::Advance(const QString& text, qsizetype& at, const QFontMetricsF& 
     return *found;
 }
 
+void LogView::DrawText(QPainter& painter, const QPointF& at, const QString& text)
+{
+    glyphs_.resize(text.size());
+    glyphPositions_.resize(text.size());
+    qreal x = 0;
+    for (qsizetype character = 0; character < text.size(); ++character) {
+        const char16_t unit = text[character].unicode();
+        const quint32 glyph = unit < AsciiCharacters ? asciiGlyphs_[unit] : 0;
+        if (glyph == 0) {
+            painter.drawText(at, text);
+            return;
+        }
+        glyphs_[character] = glyph;
+        glyphPositions_[character] = QPointF(x, 0);
+        x += asciiAdvances_[unit];
+    }
+    glyphRun_.setGlyphIndexes(glyphs_);
+    glyphRun_.setPositions(glyphPositions_);
+    painter.drawGlyphRun(at, glyphRun_);
+}
+
 int LogView::TextMargin() const
 {
     return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
@@ -507,6 +528,14 @@ void LogView::MeasureFont()
     for (std::size_t character = 0; character < AsciiCharacters; ++character)
         asciiAdvances_[character] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(character)));
     otherAdvances_.clear();
+    rawFont_ = QRawFont::fromFont(font());
+    glyphRun_.setRawFont(rawFont_);
+    asciiGlyphs_.fill(0);
+    for (char16_t character = u' '; character < AsciiCharacters - 1; ++character) {
+        const QList<quint32> glyph = rawFont_.glyphIndexesForString(QString(QChar(character)));
+        if (glyph.size() == 1)
+            asciiGlyphs_[character] = glyph.front();
+    }
 }
 
 void LogView::UpdateHorizontalRange()

@@ -3,7 +3,9 @@
 #include "platform/log/LogModel.h"
 
 #include <QAbstractItemView>
+#include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 
 #include <array>
 #include <cstddef>
@@ -84,6 +86,9 @@ private:
     // The advance of the character at `at`, and moves past it.
     [[nodiscard]] qreal Advance(const QString& text, qsizetype& at, const QFontMetricsF& metrics);
     [[nodiscard]] int TextMargin() const;
+    // Draws the text from the font's glyphs for ASCII characters, sparing the text shaping that costs a
+    // paint of a short row more than its pixels; other text is drawn as usual.
+    void DrawText(QPainter& painter, const QPointF& at, const QString& text);
     void MeasureFont();
     void UpdateHorizontalRange();
     void RowsRemoved();
@@ -94,6 +99,12 @@ private:
     std::array<qreal, AsciiCharacters> asciiAdvances_{};
     // The advances of other characters met so far.
     QHash<char32_t, qreal> otherAdvances_;
+    QRawFont rawFont_;
+    // The glyph of each ASCII character; 0 where the font has none or the character is not printable.
+    std::array<quint32, AsciiCharacters> asciiGlyphs_{};
+    QGlyphRun glyphRun_;
+    QList<quint32> glyphs_;
+    QList<QPointF> glyphPositions_;
     int widestRow_ = 0;
     // The layouts of the rows in view by row, as of their last paint.
     std::map<int, RowLayout> layouts_;

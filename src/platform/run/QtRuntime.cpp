@@ -47,9 +47,9 @@ QtRuntime::QtRuntime(std::vector<ClassInitializer> classInitializers)
 
 void QtRuntime::RuntimeInit(int& argc, char** argv)
 {
+    toolkitMessageHandler = qInstallMessageHandler(EndOnFailedPlatform);
     // Never destroyed: the menu bar and other process-wide objects may still own widgets when
     // the process ends, and a widget must not outlive the QApplication.
-    toolkitMessageHandler = qInstallMessageHandler(EndOnFailedPlatform);
     new QApplication(argc, argv);
     qInstallMessageHandler(toolkitMessageHandler);
     // Before any widget: the style chosen for this display (or asked for with -style) stays.

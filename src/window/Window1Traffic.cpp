@@ -8,30 +8,13 @@
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/TextField.h"
 
-#include <array>
-#include <charconv>
 #include <string>
-#include <string_view>
 
 namespace {
 
 using platform::Require;
 
 constexpr std::size_t FrameSize = 29;
-
-// A byte in decimal after one space.
-constexpr std::size_t LongestByteText = 4;
-
-// Appends " b0 b1 ...": each byte in decimal after one space.
-void AppendDecimalBytes(std::string& text, std::string_view bytes)
-{
-    text.reserve(text.size() + bytes.size() * LongestByteText);
-    std::array<char, LongestByteText> digits{' '};
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        text.append(digits.data(), std::to_chars(digits.data() + 1, digits.data() + digits.size(), value).ptr);
-    }
-}
 
 } // namespace
 
@@ -52,9 +35,7 @@ void Window1::PushButton1_Action(const Ref<platform::PushButton>& /*sender*/)
         return Require(TextField1(), "The window has no TextField1.")->Text() + ":" +
                Require(TextField2(), "The window has no TextField2.")->Text();
     };
-    std::string row = "<-- " + target() + " -";
-    AppendDecimalBytes(row, frame.ToString());
-    Require(Listbox1(), "The window has no Listbox1.")->InsertRow(0, row);
+    Require(Listbox1(), "The window has no Listbox1.")->InsertByteRow(0, "<-- " + target() + " -", frame.ToString());
 
     const Ref<platform::UDPSocket> socket = Require(UDPSocket1(), "The window has no UDPSocket1.");
     socket->Write(target(), frame.ToString());
@@ -68,7 +49,6 @@ void Window1::UDPSocket1_DataAvailable(const Ref<platform::UDPSocket>& sender)
     // brackets, so that its last group does not read as the port.
     const std::string& address = datagram->Address();
     const std::string peer = address.find(':') == std::string::npos ? address : "[" + address + "]";
-    std::string row = "--> " + peer + ":" + platform::Str(datagram->Port()) + " -";
-    AppendDecimalBytes(row, datagram->Data());
-    Require(Listbox1(), "The window has no Listbox1.")->InsertRow(0, row);
+    Require(Listbox1(), "The window has no Listbox1.")
+        ->InsertByteRow(0, "--> " + peer + ":" + platform::Str(datagram->Port()) + " -", datagram->Data());
 }

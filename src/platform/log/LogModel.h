@@ -7,20 +7,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace platform {
 
-// The rows of a traffic log: UTF-8 texts, never removed. Every text is kept once, in arrival order,
-// in an append-only byte store, so a row costs little more than its text and an insert at the top
-// costs the same however long the log is.
+// The rows of a traffic log: UTF-8 texts. A row may be a head followed by bytes in decimal; the bytes
+// are kept as they are and written in decimal only when the row's text is read, which keeps a row's
+// cost near its own bytes, a full-size datagram's about a quarter of its text. All rows share one
+// store in bottom-up order, so an insert at the top costs the same however long the log is.
+// The rows stay within a memory limit: at the limit the bottom rows give way to new ones, and one row
+// at the very bottom counts them; the first time, one line on stderr says so.
 // Inserted rows reach views as one insertion at most once a display frame, so a flood of rows costs
 // one repaint a frame: on the event loop's next turn when the last insertion is a frame old, else a
 // frame after it. Until then rowCount() leaves them out, while RowCount() and Row() include them.
 // Show it in a LogView: a QListView lays out every row on each insertion, even with uniform item sizes.
+// A failure while views read rows or are told of new ones is reported, never passed to the event loop.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -34,12 +37,21 @@ public:
     // About one display frame.
     static constexpr std::chrono::milliseconds AnnouncementInterval{16};
 
+    // The memory limit is the system's (SystemLogMemoryLimit).
     explicit LogModel(QObject* parent = nullptr);
 
-    // Row 0 is the top; RowCount() appends at the bottom.
+    // Row 0 is the top; RowCount() appends at the bottom, above the row that counts removed rows.
     void InsertRow(std::size_t row, std::string_view text);
-    [[nodiscard]] std::size_t RowCount() const noexcept { return ends_.size(); }
+    // A row that reads as the head followed by each byte in decimal after one space.
+    void InsertByteRow(std::size_t row, std::string_view head, std::string_view bytes);
+    [[nodiscard]] std::size_t RowCount() const noexcept { return ends_.size() + (removedRowsShown_ ? 1 : 0); }
     [[nodiscard]] std::string Row(std::size_t row) const;
+
+    // The heap the rows take, as the log counts it, and the most they may take; a new limit holds
+    // from the next insert on.
+    [[nodiscard]] std::uint64_t MemoryUsed() const noexcept;
+    [[nodiscard]] std::uint64_t MemoryLimit() const noexcept { return memoryLimit_; }
+    void SetMemoryLimit(std::uint64_t bytes) noexcept { memoryLimit_ = bytes; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -52,26 +64,50 @@ public:
                                                                               Qt::MatchWrap)) const override;
 
 private:
+    // Where a byte's decimal text, read last, starts in its row's text, so that a row read a part after
+    // another is not counted from its start again.
+    struct DecimalPlace {
+        std::uint64_t row = UINT64_MAX;
+        std::size_t byte = 0;
+        std::uint64_t offset = 0;
+    };
+
+    void Insert(std::size_t row, std::string_view head, std::string_view bytes);
+    // Removes bottom rows until a row of rowBytes fits a little below the limit.
+    void MakeRoom(std::uint64_t rowBytes);
+    void RemoveBottomRows(std::size_t count);
+    // "12,345 older rows removed to stay within 1.0 GiB"
+    [[nodiscard]] std::string RemovedRowsText() const;
     // The row in the store that a view's row stands for: rows not yet announced lie between them.
     [[nodiscard]] std::size_t StoreRow(int row) const;
-    // Where the row's text begins and ends in text_.
-    [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> Bounds(std::size_t row) const;
     // The row's text from byte `from` on, or as much of it as fits in limit bytes without splitting a
     // character.
     [[nodiscard]] std::string Text(std::size_t row, std::uint64_t from = 0, std::uint64_t limit = UINT64_MAX) const;
+    void AppendDecimal(std::string& text, std::size_t storeRow, std::uint64_t from, std::uint64_t limit) const;
     void Announce();
+    // Views read rows while they paint: the report waits for the event loop's next turn, one at a time.
+    void ReportReadFailure() const noexcept;
 
-    std::deque<char> text_;
-    // Where each arrival's text ends in text_; the next one starts there.
+    // Every row bottom-up, each its head then its bytes.
+    std::deque<char> store_;
+    // Where each row ends, bottom-up, counted in the store's own coordinates: an insert at the bottom
+    // moves where the store begins rather than every row above.
     std::deque<std::uint64_t> ends_;
-    // Arrival indexes from the bottom row up. Empty while every insert has been at the top, which
-    // leaves the rows bottom-up in arrival order.
-    std::vector<std::size_t> bottomUp_;
+    std::uint64_t storeBegin_ = 0;
+    // How many bytes of each row, bottom-up, are its head; the rest are shown in decimal.
+    std::deque<std::uint32_t> heads_;
+    mutable DecimalPlace decimalPlace_;
+
+    std::uint64_t memoryLimit_;
+    std::uint64_t removedRows_ = 0;
+    bool removedRowsShown_ = false;
+
     // Rows not yet announced to views: one block of rows, counted in RowCount().
     std::size_t pendingFirst_ = 0;
     std::size_t pendingCount_ = 0;
     QTimer announcement_;
     std::chrono::steady_clock::time_point lastAnnounced_;
+    mutable std::exception_ptr readFailure_;
 };
 
 } // namespace platform

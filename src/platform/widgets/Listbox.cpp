@@ -65,6 +65,11 @@ void Listbox::InsertRow(std::size_t row, std::string_view text)
     model_->InsertRow(row, text);
 }
 
+void Listbox::InsertByteRow(std::size_t row, std::string_view head, std::string_view bytes)
+{
+    model_->InsertByteRow(row, head, bytes);
+}
+
 std::size_t Listbox::ListCount() const
 {
     CheckMainThread();

@@ -12,7 +12,7 @@
 namespace platform {
 
 // A list of text rows shown by a view made for very long logs: rows of one height, constant cost
-// per insertion at the top, rows never removed by the list itself.
+// per insertion at the top; at its memory limit the bottom rows give way to new ones (LogModel).
 class Listbox : public RectControl {
 public:
     Listbox();
@@ -23,6 +23,9 @@ public:
 
     // Row 0 is the top; the rows below move down by one.
     void InsertRow(std::size_t row, std::string_view text);
+    // A row that reads as the head followed by each byte in decimal after one space; only the bytes
+    // themselves are kept.
+    void InsertByteRow(std::size_t row, std::string_view head, std::string_view bytes);
     [[nodiscard]] std::size_t ListCount() const;
     [[nodiscard]] std::string List(std::size_t row) const;
 

@@ -1,4 +1,7 @@
+#include "platform/log/LogMemoryLimit.h"
 #include "platform/log/LogModel.h"
+#include "platform/log/LogView.h"
+#include "platform/object/FailureReport.h"
 #include "platform/object/RuntimeException.h"
 
 #include <QAbstractItemModelTester>
@@ -10,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -345,5 +350,263 @@ TEST(LogModel, TwoHundredThousandTopInsertsKeepTheirOrder)
     EXPECT_EQ(model.Row(rows - 1), "row 0");
     EXPECT_EQ(model.data(model.index(static_cast<int>(rows) - 1)).toString(), u"row 0"_qs);
 }
+
+// Each byte in decimal after one space, as the window's handlers showed them when they wrote rows out.
+std::string DecimalText(const std::string& bytes)
+{
+    std::string text;
+    for (const char byte : bytes)
+        text += " " + std::to_string(static_cast<unsigned char>(byte));
+    return text;
+}
+
+std::string AllBytesFrom(unsigned first)
+{
+    std::string bytes;
+    for (unsigned byte = first; byte <= 255; ++byte)
+        bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+std::string FullSizePayload()
+{
+    std::string bytes(65'507, '\0');
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        bytes[at] = static_cast<char>((at * 7) % 256);
+    return bytes;
+}
+
+struct ByteRowCase {
+    const char* name;
+    std::string head;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const ByteRowCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogModelByteRows : public testing::TestWithParam<ByteRowCase> {};
+
+// A row kept as its bytes reads as the text the handlers wrote out, whole and in the parts a view reads,
+// from the start or from any byte of its text, in order or not.
+TEST_P(LogModelByteRows, ReadAsTheirDecimalTextWholeAndInParts)
+{
+    const ByteRowCase& c = GetParam();
+    LogModel model;
+    model.InsertRow(0, "plain below");
+    model.InsertByteRow(0, c.head, c.bytes);
+    model.InsertByteRow(0, "--> 127.0.0.1:5000 -", "\x01\x02");
+    WaitForAnnouncement(model);
+
+    EXPECT_EQ(model.Row(1), c.text);
+    EXPECT_EQ(model.data(model.index(1)).toString(), QString::fromStdString(c.text));
+    EXPECT_EQ(model.Row(0), "--> 127.0.0.1:5000 - 1 2");
+    EXPECT_EQ(model.Row(2), "plain below");
+
+    for (const std::uint64_t limit : {std::uint64_t{4}, std::uint64_t{7}, std::uint64_t{512}}) {
+        SCOPED_TRACE("parts of " + std::to_string(limit));
+        std::string parts;
+        for (std::uint64_t from = 0;;) {
+            const LogModel::TextPart part = model.Part(model.index(1), from, limit);
+            if (part.text.isEmpty())
+                break;
+            // Cut where a character starts, at most three bytes short of the limit.
+            const std::string text = part.text.toStdString();
+            ASSERT_EQ(part.end, from + text.size());
+            ASSERT_EQ(text, c.text.substr(from, text.size())) << "from " << from;
+            ASSERT_LE(text.size(), limit);
+            if (part.end < c.text.size()) {
+                ASSERT_GT(text.size() + 3, limit);
+            }
+            parts += text;
+            from = part.end;
+        }
+        EXPECT_EQ(parts, c.text);
+    }
+    // From past the far end back to the start, as a view scrolled right and then left reads.
+    std::vector<std::uint64_t> starts;
+    for (std::uint64_t from = c.text.size() + 3; from > c.head.size(); from -= std::min<std::uint64_t>(997, from))
+        starts.push_back(from);
+    starts.insert(starts.end(), {c.head.size(), 0});
+    for (const std::uint64_t from : starts)
+        EXPECT_EQ(model.Part(model.index(1), from, 5).text.toStdString(),
+                  c.text.substr(std::min<std::uint64_t>(from, c.text.size()), 5))
+            << "from " << from;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payloads, LogModelByteRows,
+    testing::Values(ByteRowCase{"Empty", "--> 10.10.0.3:1001 -", "", "--> 10.10.0.3:1001 -"},
+                    ByteRowCase{"OneByte", "--> 10.10.0.3:1001 -", "\x07", "--> 10.10.0.3:1001 - 7"},
+                    ByteRowCase{"DefaultFrame", "<-- 10.10.0.3:1001 -",
+                                std::string("\xFE\x00", 2) + std::string(12, '\x7D') + std::string(12, '\0') +
+                                    "\x0B\x0C\xFF",
+                                "<-- 10.10.0.3:1001 - 254 0 125 125 125 125 125 125 125 125 125 125 125 125 0 0 0 0 0 "
+                                "0 0 0 0 0 0 0 11 12 255"},
+                    ByteRowCase{"Bytes128To255", "--> 10.10.0.3:1001 -", AllBytesFrom(128),
+                                "--> 10.10.0.3:1001 -" + DecimalText(AllBytesFrom(128))},
+                    ByteRowCase{"ZeroByteAmongOthers", "--> 127.0.0.1:5000 -", std::string("\x09\x00\x0A", 3),
+                                "--> 127.0.0.1:5000 - 9 0 10"},
+                    ByteRowCase{"FullSizeDatagram", "--> 127.0.0.1:5000 -", FullSizePayload(),
+                                "--> 127.0.0.1:5000 -" + DecimalText(FullSizePayload())},
+                    ByteRowCase{"IPv6Sender", "--> [::1]:55282 -", "\x01\x02\xFF", "--> [::1]:55282 - 1 2 255"},
+                    ByteRowCase{"HeadAsTyped", "<-- Köln :x -", "\x05", "<-- Köln :x - 5"}),
+    [](const testing::TestParamInfo<ByteRowCase>& row) { return std::string(row.param.name); });
+
+// Rows kept as bytes land where inserted among text rows, at the top, between rows and at the bottom.
+TEST(LogModel, ByteRowsLandWhereInserted)
+{
+    LogModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.InsertByteRow(0, "a -", "\x01");
+    model.InsertRow(0, "b");
+    model.InsertByteRow(1, "m -", "\x02\x03");
+    model.InsertByteRow(model.RowCount(), "z -", "");
+    model.InsertByteRow(0, "c -", "\xFF");
+    const std::vector<std::string> rows{"c - 255", "b", "m - 2 3", "a - 1", "z -"};
+    EXPECT_EQ(ModelRows(model), rows);
+    WaitForAnnouncement(model);
+    EXPECT_EQ(ViewRows(model), rows);
+}
+
+struct LimitCase {
+    const char* name;
+    std::uint64_t physicalMemory;
+    std::uint64_t addressSpaceLimit;
+    std::uint64_t limit;
+};
+
+void PrintTo(const LimitCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogMemoryLimits : public testing::TestWithParam<LimitCase> {};
+
+constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+TEST_P(LogMemoryLimits, AreAQuarterOfTheLessAndAtMost1GiBWith32BitAddresses)
+{
+    const LimitCase& c = GetParam();
+    const std::uint64_t expected = sizeof(void*) < 8 ? std::min(c.limit, GiB) : c.limit;
+    EXPECT_EQ(LogMemoryLimit(c.physicalMemory, c.addressSpaceLimit), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, LogMemoryLimits,
+    testing::Values(LimitCase{"NoAddressSpaceLimit", 16 * GiB, UINT64_MAX, 4 * GiB},
+                    LimitCase{"AddressSpaceLimitBelowMemory", 16 * GiB, 1500 * MiB, 375 * MiB},
+                    LimitCase{"MemoryBelowAddressSpaceLimit", 2 * GiB, 3 * GiB, 512 * MiB},
+                    LimitCase{"SmallTarget", 512 * MiB, UINT64_MAX, 128 * MiB},
+                    LimitCase{"NeitherKnown", UINT64_MAX, UINT64_MAX, UINT64_MAX / 4}),
+    [](const testing::TestParamInfo<LimitCase>& row) { return std::string(row.param.name); });
+
+TEST(LogModel, StartsWithTheSystemsLimit)
+{
+    EXPECT_EQ(LogModel().MemoryLimit(), SystemLogMemoryLimit());
+}
+
+// "12345" as "12,345".
+std::string WithThousandsSeparators(std::uint64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+std::string NewestFirstHead(std::size_t arrival)
+{
+    return "--> 127.0.0.1:" + std::to_string(arrival) + " -";
+}
+
+struct FloodCase {
+    const char* name;
+    std::uint64_t limit;
+    const char* limitText;
+    std::string payload;
+    std::size_t rows;
+};
+
+void PrintTo(const FloodCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LogModelAtItsLimit : public testing::TestWithParam<FloodCase> {};
+
+// Where a row ends and how long its head is.
+constexpr std::size_t RowBookkeeping = 12;
+// Few enough rows from the last that the selected one is kept.
+constexpr std::size_t SelectedFromTheTop = 10;
+
+// A log flooded past its limit keeps the newest rows whole, in order, and one row at the bottom that
+// counts the rows that gave way; it stays near its limit, says so on stderr once, and its views follow.
+TEST_P(LogModelAtItsLimit, OldestRowsGiveWayAndOneRowCountsThem)
+{
+    const FloodCase& c = GetParam();
+    LogModel model;
+    model.SetMemoryLimit(c.limit);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    LogView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    std::vector<std::string> failures;
+    SetFailureObserver([&](const std::string& className, const std::string&) { failures.push_back(className); });
+
+    // A selected row that stays, and one that gives way.
+    model.InsertByteRow(0, NewestFirstHead(0), c.payload);
+    model.InsertByteRow(0, NewestFirstHead(1), c.payload);
+    WaitForAnnouncement(model);
+    view.selectionModel()->select(model.index(1), QItemSelectionModel::Select);
+
+    testing::internal::CaptureStderr();
+    const std::size_t rowBytes = NewestFirstHead(c.rows).size() + c.payload.size();
+    std::uint64_t highest = 0;
+    for (std::size_t arrival = 2; arrival < c.rows; ++arrival) {
+        model.InsertByteRow(0, NewestFirstHead(arrival), c.payload);
+        highest = std::max(highest, model.MemoryUsed());
+        if (arrival % 97 == 0)
+            QCoreApplication::processEvents();
+        if (arrival == c.rows - SelectedFromTheTop) {
+            WaitForAnnouncement(model);
+            view.selectionModel()->select(model.index(0), QItemSelectionModel::Select);
+        }
+    }
+    WaitForAnnouncement(model);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    const std::size_t kept = model.RowCount() - 1;
+    const std::size_t removed = c.rows - kept;
+    ASSERT_GT(removed, 0U);
+    EXPECT_EQ(model.Row(kept), "... " + WithThousandsSeparators(removed) + " older rows removed to stay within " +
+                                   c.limitText);
+    EXPECT_EQ(std::ranges::count(errors, '\n'), 1) << errors;
+    EXPECT_TRUE(errors.starts_with("Velkantor Debugger: Traffic log: ")) << errors;
+    EXPECT_TRUE(errors.ends_with(std::string(" older rows removed to stay within ") + c.limitText + "\n")) << errors;
+    for (std::size_t row = 0; row < kept; ++row)
+        ASSERT_EQ(model.Row(row), NewestFirstHead(c.rows - 1 - row) + DecimalText(c.payload)) << "row " << row;
+    EXPECT_EQ(ViewRows(model), ModelRows(model));
+
+    EXPECT_LE(highest, c.limit);
+    // Rows give way until a new one fits 1/32 of the limit below it.
+    EXPECT_GE(model.MemoryUsed(), c.limit - c.limit / 32 - 2 * (rowBytes + RowBookkeeping));
+    // The row selected late stays selected, wherever it is now; the first one selected is gone.
+    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(model.data(selected.front()).toString().toStdString(), NewestFirstHead(c.rows - SelectedFromTheTop) + DecimalText(c.payload));
+    EXPECT_TRUE(failures.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, LogModelAtItsLimit,
+    testing::Values(FloodCase{"FramesOf29Bytes", 64 * 1024, "64.0 KiB", std::string(29, '\x7D'), 20'000},
+                    FloodCase{"FullSizeDatagrams", 2 * MiB, "2.0 MiB", FullSizePayload(), 100}),
+    [](const testing::TestParamInfo<FloodCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -172,8 +172,9 @@ void LogModel::RemoveBottomRows(std::size_t count)
     storeBegin_ = end;
     ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count));
     heads_.erase(heads_.begin(), heads_.begin() + static_cast<std::ptrdiff_t>(count));
-    removedRows_ += count;
     endRemoveRows();
+    // Counted once views have the removal: until then the count row reads as it did.
+    removedRows_ += count;
 
     const int last = rowCount();
     if (removedRowsShown_) {

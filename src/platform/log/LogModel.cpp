@@ -94,6 +94,15 @@ void LogModel::Insert(std::size_t row, std::string_view head, std::string_view b
     if (pendingCount_ > 0 && (row < pendingFirst_ || row > pendingFirst_ + pendingCount_))
         Announce();
 
+    // Started before the row goes in, so that a row never waits without it; with nothing to announce it
+    // does nothing.
+    if (!announcement_.isActive()) {
+        // Rounded down: a frame all but a millisecond old is over, rather than a wake-up of its own.
+        const auto wait = std::chrono::floor<std::chrono::milliseconds>(lastAnnounced_ + AnnouncementInterval -
+                                                                         std::chrono::steady_clock::now());
+        announcement_.start(std::max(wait, std::chrono::milliseconds::zero()));
+    }
+
     decimalPlace_ = {};
     const std::size_t at = ends_.size() - row;
     const std::uint64_t begin = at == 0 ? storeBegin_ : ends_[at - 1];
@@ -129,12 +138,6 @@ void LogModel::Insert(std::size_t row, std::string_view head, std::string_view b
     if (pendingCount_ == 0)
         pendingFirst_ = row;
     ++pendingCount_;
-    if (!announcement_.isActive()) {
-        // Rounded down: a frame all but a millisecond old is over, rather than a wake-up of its own.
-        const auto wait = std::chrono::floor<std::chrono::milliseconds>(lastAnnounced_ + AnnouncementInterval -
-                                                                         std::chrono::steady_clock::now());
-        announcement_.start(std::max(wait, std::chrono::milliseconds::zero()));
-    }
 }
 
 std::uint64_t LogModel::MemoryUsed() const noexcept

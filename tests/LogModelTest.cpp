@@ -376,6 +376,14 @@ std::string FullSizePayload()
     return bytes;
 }
 
+std::string LongTarget()
+{
+    std::string target;
+    for (int character = 0; character < 32'767; ++character)
+        target += "ö";
+    return target;
+}
+
 struct ByteRowCase {
     const char* name;
     std::string head;
@@ -406,22 +414,26 @@ TEST_P(LogModelByteRows, ReadAsTheirDecimalTextWholeAndInParts)
     EXPECT_EQ(model.Row(0), "--> 127.0.0.1:5000 - 1 2");
     EXPECT_EQ(model.Row(2), "plain below");
 
+    // The part from `from` on: cut where a character starts, at most three bytes short of the limit.
+    const auto readPart = [&](std::uint64_t from, std::uint64_t limit) {
+        const LogModel::TextPart part = model.Part(model.index(1), from, limit);
+        const std::string text = part.text.toStdString();
+        EXPECT_EQ(part.end, from + text.size());
+        EXPECT_EQ(text, c.text.substr(std::min<std::uint64_t>(from, c.text.size()), text.size())) << "from " << from;
+        EXPECT_LE(text.size(), limit);
+        if (from + limit <= c.text.size()) {
+            EXPECT_GT(text.size() + 3, limit) << "from " << from;
+        }
+        return part;
+    };
     for (const std::uint64_t limit : {std::uint64_t{4}, std::uint64_t{7}, std::uint64_t{512}}) {
         SCOPED_TRACE("parts of " + std::to_string(limit));
         std::string parts;
         for (std::uint64_t from = 0;;) {
-            const LogModel::TextPart part = model.Part(model.index(1), from, limit);
-            if (part.text.isEmpty())
+            const LogModel::TextPart part = readPart(from, limit);
+            if (part.text.isEmpty() || HasFailure())
                 break;
-            // Cut where a character starts, at most three bytes short of the limit.
-            const std::string text = part.text.toStdString();
-            ASSERT_EQ(part.end, from + text.size());
-            ASSERT_EQ(text, c.text.substr(from, text.size())) << "from " << from;
-            ASSERT_LE(text.size(), limit);
-            if (part.end < c.text.size()) {
-                ASSERT_GT(text.size() + 3, limit);
-            }
-            parts += text;
+            parts += part.text.toStdString();
             from = part.end;
         }
         EXPECT_EQ(parts, c.text);
@@ -432,9 +444,7 @@ TEST_P(LogModelByteRows, ReadAsTheirDecimalTextWholeAndInParts)
         starts.push_back(from);
     starts.insert(starts.end(), {c.head.size(), 0});
     for (const std::uint64_t from : starts)
-        EXPECT_EQ(model.Part(model.index(1), from, 5).text.toStdString(),
-                  c.text.substr(std::min<std::uint64_t>(from, c.text.size()), 5))
-            << "from " << from;
+        readPart(from, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -453,7 +463,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ByteRowCase{"FullSizeDatagram", "--> 127.0.0.1:5000 -", FullSizePayload(),
                                 "--> 127.0.0.1:5000 -" + DecimalText(FullSizePayload())},
                     ByteRowCase{"IPv6Sender", "--> [::1]:55282 -", "\x01\x02\xFF", "--> [::1]:55282 - 1 2 255"},
-                    ByteRowCase{"HeadAsTyped", "<-- Köln :x -", "\x05", "<-- Köln :x - 5"}),
+                    ByteRowCase{"HeadAsTyped", "<-- Köln :x -", "\x05", "<-- Köln :x - 5"},
+                    // A pasted target as long as a text field takes.
+                    ByteRowCase{"LongHead", "<-- " + LongTarget() + ":1 -", std::string("\x00\xFF", 2),
+                                "<-- " + LongTarget() + ":1 - 0 255"}),
     [](const testing::TestParamInfo<ByteRowCase>& row) { return std::string(row.param.name); });
 
 // Rows kept as bytes land where inserted among text rows, at the top, between rows and at the bottom.

@@ -18,8 +18,14 @@ namespace platform {
 
 namespace {
 
-// What a row takes beside its bytes: where it ends and how long its head is.
-constexpr std::uint64_t RowBookkeeping = sizeof(std::uint64_t) + sizeof(std::uint32_t);
+// What a row takes beside its bytes: where it ends and how long its head is, in one word.
+constexpr std::uint64_t RowBookkeeping = sizeof(std::uint64_t);
+constexpr int HeadShift = 48;
+// Store coordinates have 48 bits and wrap around: only their differences count.
+constexpr std::uint64_t CoordinateMask = (std::uint64_t{1} << HeadShift) - 1;
+// The head length that stands for a row kept whole as text: a head that long has its bytes written
+// out in decimal at once.
+constexpr std::uint64_t WholeText = 0xFFFF;
 
 // Rows give way until the log is this share of its limit below it, so that a full log removes rows
 // in batches rather than one per insert.
@@ -38,6 +44,15 @@ std::uint64_t ByteTextLength(char byte) noexcept
 {
     const auto value = static_cast<unsigned char>(byte);
     return value >= 100 ? 4 : value >= 10 ? 3 : 2;
+}
+
+// Writes the byte in decimal after one space into digits and returns the length.
+std::size_t ByteText(char byte, std::array<char, LongestByteText>& digits) noexcept
+{
+    digits[0] = ' ';
+    return static_cast<std::size_t>(
+        std::to_chars(digits.data() + 1, digits.data() + digits.size(), static_cast<unsigned char>(byte)).ptr -
+        digits.data());
 }
 
 // The last resort once a failure has left the log: if even its report fails, nothing is left to tell.
@@ -73,7 +88,15 @@ void LogModel::InsertRow(std::size_t row, std::string_view text)
 
 void LogModel::InsertByteRow(std::size_t row, std::string_view head, std::string_view bytes)
 {
-    Insert(row, head, bytes);
+    if (head.size() < WholeText) {
+        Insert(row, head, bytes);
+        return;
+    }
+    std::string text(head);
+    std::array<char, LongestByteText> digits{};
+    for (const char byte : bytes)
+        text.append(digits.data(), ByteText(byte, digits));
+    Insert(row, text, {});
 }
 
 void LogModel::Insert(std::size_t row, std::string_view head, std::string_view bytes)
@@ -84,12 +107,10 @@ void LogModel::Insert(std::size_t row, std::string_view head, std::string_view b
     // Views count rows in an int.
     if (RowCount() >= static_cast<std::size_t>(INT_MAX))
         throw OutOfBoundsException("The log holds as many rows as a view can show.");
-    if (head.size() > UINT32_MAX)
-        throw OutOfBoundsException("A log row's text before its bytes is longer than 4 GiB.");
 
     MakeRoom(head.size() + bytes.size());
     // The row that counts removed rows stays at the bottom.
-    row = std::min(row, ends_.size());
+    row = std::min(row, rows_.size());
     // The unannounced rows must stay one block, so views can be told of them in one insertion.
     if (pendingCount_ > 0 && (row < pendingFirst_ || row > pendingFirst_ + pendingCount_))
         Announce();
@@ -104,45 +125,64 @@ void LogModel::Insert(std::size_t row, std::string_view head, std::string_view b
     }
 
     decimalPlace_ = {};
-    const std::size_t at = ends_.size() - row;
-    const std::uint64_t begin = at == 0 ? storeBegin_ : ends_[at - 1];
-    const auto where = store_.begin() + static_cast<std::ptrdiff_t>(begin - storeBegin_);
+    const std::size_t at = rows_.size() - row;
+    const std::uint64_t begin = Begin(at);
     const std::uint64_t length = head.size() + bytes.size();
+    const std::uint64_t headField = (bytes.empty() ? std::min<std::uint64_t>(head.size(), WholeText) : head.size())
+                                    << HeadShift;
     std::copy(bytes.begin(), bytes.end(),
-              std::copy(head.begin(), head.end(), store_.insert(where, static_cast<std::size_t>(length), '\0')));
+              std::copy(head.begin(), head.end(),
+                        store_.insert(store_.begin() + Offset(begin), static_cast<std::size_t>(length), '\0')));
     try {
-        // Coordinates may wrap around: only their differences count.
         if (at == 0) {
-            ends_.push_front(storeBegin_);
-            storeBegin_ -= length;
+            rows_.push_front(storeBegin_ | headField);
+            storeBegin_ = (storeBegin_ - length) & CoordinateMask;
         } else {
-            ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), begin + length);
-        }
-        try {
-            heads_.insert(heads_.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint32_t>(head.size()));
-        } catch (...) {
-            if (at == 0)
-                storeBegin_ += length;
-            ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(at));
-            throw;
+            rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), ((begin + length) & CoordinateMask) | headField);
         }
     } catch (...) {
-        const auto inserted = store_.begin() + static_cast<std::ptrdiff_t>(begin - storeBegin_);
+        const auto inserted = store_.begin() + Offset(begin);
         store_.erase(inserted, inserted + static_cast<std::ptrdiff_t>(length));
         throw;
     }
     if (at != 0)
-        for (std::size_t above = at + 1; above < ends_.size(); ++above)
-            ends_[above] += length;
+        for (std::size_t above = at + 1; above < rows_.size(); ++above)
+            rows_[above] = ((rows_[above] + length) & CoordinateMask) | (rows_[above] & ~CoordinateMask);
 
     if (pendingCount_ == 0)
         pendingFirst_ = row;
     ++pendingCount_;
 }
 
+std::uint64_t LogModel::End(std::size_t storeRow) const noexcept
+{
+    return rows_[storeRow] & CoordinateMask;
+}
+
+std::uint64_t LogModel::Begin(std::size_t storeRow) const noexcept
+{
+    return storeRow == 0 ? storeBegin_ : End(storeRow - 1);
+}
+
+std::uint64_t LogModel::Length(std::size_t storeRow) const noexcept
+{
+    return (End(storeRow) - Begin(storeRow)) & CoordinateMask;
+}
+
+std::uint64_t LogModel::HeadLength(std::size_t storeRow) const noexcept
+{
+    const std::uint64_t head = rows_[storeRow] >> HeadShift;
+    return head == WholeText ? Length(storeRow) : head;
+}
+
+std::ptrdiff_t LogModel::Offset(std::uint64_t coordinate) const noexcept
+{
+    return static_cast<std::ptrdiff_t>((coordinate - storeBegin_) & CoordinateMask);
+}
+
 std::uint64_t LogModel::MemoryUsed() const noexcept
 {
-    return store_.size() + ends_.size() * RowBookkeeping;
+    return store_.size() + rows_.size() * RowBookkeeping;
 }
 
 void LogModel::MakeRoom(std::uint64_t rowBytes)
@@ -153,28 +193,25 @@ void LogModel::MakeRoom(std::uint64_t rowBytes)
         return;
     const std::uint64_t target = memoryLimit_ - memoryLimit_ / RoomShare;
     std::size_t count = 0;
-    for (std::uint64_t end = storeBegin_; count < ends_.size() && used + needed > target; ++count) {
-        used -= ends_[count] - end + RowBookkeeping;
-        end = ends_[count];
-    }
+    for (; count < rows_.size() && used + needed > target; ++count)
+        used -= Length(count) + RowBookkeeping;
     if (count > 0)
         RemoveBottomRows(count);
 }
 
 void LogModel::RemoveBottomRows(std::size_t count)
 {
-    const std::size_t stored = ends_.size();
+    const std::size_t stored = rows_.size();
     if (pendingCount_ > 0 && pendingFirst_ + pendingCount_ > stored - count)
         Announce();
     // Announced rows below the unannounced ones: views know them by their row less the unannounced.
     const auto first = static_cast<int>(stored - count - pendingCount_);
     beginRemoveRows({}, first, first + static_cast<int>(count) - 1);
     decimalPlace_ = {};
-    const std::uint64_t end = ends_[count - 1];
-    store_.erase(store_.begin(), store_.begin() + static_cast<std::ptrdiff_t>(end - storeBegin_));
+    const std::uint64_t end = End(count - 1);
+    store_.erase(store_.begin(), store_.begin() + Offset(end));
     storeBegin_ = end;
-    ends_.erase(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(count));
-    heads_.erase(heads_.begin(), heads_.begin() + static_cast<std::ptrdiff_t>(count));
+    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(count));
     endRemoveRows();
     // Counted once views have the removal: until then the count row reads as it did.
     removedRows_ += count;
@@ -210,19 +247,18 @@ std::string LogModel::Row(std::size_t row) const
 std::string LogModel::Text(std::size_t row, std::uint64_t from, std::uint64_t limit) const
 {
     std::string text;
-    if (row == ends_.size()) {
+    if (row == rows_.size()) {
         text = "... " + RemovedRowsText();
         text.erase(0, std::min<std::uint64_t>(from, text.size()));
         text.resize(std::min<std::uint64_t>(limit, text.size()));
         return text;
     }
-    const std::size_t at = ends_.size() - 1 - row;
-    const std::uint64_t begin = at == 0 ? storeBegin_ : ends_[at - 1];
-    const std::uint64_t head = heads_[at];
-    const std::uint64_t bytes = ends_[at] - begin - head;
+    const std::size_t at = rows_.size() - 1 - row;
+    const std::uint64_t head = HeadLength(at);
+    const std::uint64_t bytes = Length(at) - head;
     text.reserve(static_cast<std::size_t>(std::min(limit, head + bytes * LongestByteText)));
     if (from < head) {
-        const auto start = store_.begin() + static_cast<std::ptrdiff_t>(begin - storeBegin_ + from);
+        const auto start = store_.begin() + Offset(Begin(at)) + static_cast<std::ptrdiff_t>(from);
         auto stop = start + static_cast<std::ptrdiff_t>(std::min(head - from, limit));
         // A continuation byte just past the cut would leave the last character split. A character takes at
         // most four bytes: in text that is not UTF-8 the cut stays near the limit. Past the head the text
@@ -242,21 +278,19 @@ std::string LogModel::Text(std::size_t row, std::uint64_t from, std::uint64_t li
 
 void LogModel::AppendDecimal(std::string& text, std::size_t storeRow, std::uint64_t from, std::uint64_t limit) const
 {
-    const std::uint64_t begin = (storeRow == 0 ? storeBegin_ : ends_[storeRow - 1]) + heads_[storeRow];
-    const auto bytes = store_.begin() + static_cast<std::ptrdiff_t>(begin - storeBegin_);
-    const auto end = store_.begin() + static_cast<std::ptrdiff_t>(ends_[storeRow] - storeBegin_);
+    const std::uint64_t begin = (Begin(storeRow) + HeadLength(storeRow)) & CoordinateMask;
+    const auto bytes = store_.begin() + Offset(begin);
+    const auto end = store_.begin() + Offset(End(storeRow));
     // Where the text of the byte that holds `from` starts.
     DecimalPlace place = decimalPlace_.row == begin && decimalPlace_.offset <= from ? decimalPlace_
                                                                                     : DecimalPlace{begin, 0, 0};
     auto byte = bytes + static_cast<std::ptrdiff_t>(place.byte);
     for (; byte != end && place.offset + ByteTextLength(*byte) <= from; ++byte)
         place.offset += ByteTextLength(*byte);
-    std::array<char, LongestByteText> digits{' '};
+    std::array<char, LongestByteText> digits{};
     std::uint64_t skip = from - place.offset;
     for (; byte != end && limit > 0; ++byte) {
-        const auto value = static_cast<unsigned char>(*byte);
-        const auto length = static_cast<std::uint64_t>(
-            std::to_chars(digits.data() + 1, digits.data() + digits.size(), value).ptr - digits.data());
+        const std::uint64_t length = ByteText(*byte, digits);
         const std::uint64_t taken = std::min(length - skip, limit);
         text.append(digits.data() + skip, static_cast<std::size_t>(taken));
         limit -= taken;

@@ -44,7 +44,7 @@ public:
     void InsertRow(std::size_t row, std::string_view text);
     // A row that reads as the head followed by each byte in decimal after one space.
     void InsertByteRow(std::size_t row, std::string_view head, std::string_view bytes);
-    [[nodiscard]] std::size_t RowCount() const noexcept { return ends_.size() + (removedRowsShown_ ? 1 : 0); }
+    [[nodiscard]] std::size_t RowCount() const noexcept { return rows_.size() + (removedRowsShown_ ? 1 : 0); }
     [[nodiscard]] std::string Row(std::size_t row) const;
 
     // The heap the rows take, as the log counts it, and the most they may take; a new limit holds
@@ -73,6 +73,13 @@ private:
     };
 
     void Insert(std::size_t row, std::string_view head, std::string_view bytes);
+    // A row in the store, counted from the bottom: where it begins and ends in the store's coordinates,
+    // its length and its head's, and where a coordinate lies in the store.
+    [[nodiscard]] std::uint64_t Begin(std::size_t storeRow) const noexcept;
+    [[nodiscard]] std::uint64_t End(std::size_t storeRow) const noexcept;
+    [[nodiscard]] std::uint64_t Length(std::size_t storeRow) const noexcept;
+    [[nodiscard]] std::uint64_t HeadLength(std::size_t storeRow) const noexcept;
+    [[nodiscard]] std::ptrdiff_t Offset(std::uint64_t coordinate) const noexcept;
     // Removes bottom rows until a row of rowBytes fits a little below the limit.
     void MakeRoom(std::uint64_t rowBytes);
     void RemoveBottomRows(std::size_t count);
@@ -90,12 +97,11 @@ private:
 
     // Every row bottom-up, each its head then its bytes.
     std::deque<char> store_;
-    // Where each row ends, bottom-up, counted in the store's own coordinates: an insert at the bottom
-    // moves where the store begins rather than every row above.
-    std::deque<std::uint64_t> ends_;
+    // For each row bottom-up, where it ends in the store's coordinates (the low 48 bits) and how long its
+    // head is (the high 16). Coordinates, not offsets: an insert at the bottom moves where the store
+    // begins rather than every row above.
+    std::deque<std::uint64_t> rows_;
     std::uint64_t storeBegin_ = 0;
-    // How many bytes of each row, bottom-up, are its head; the rest are shown in decimal.
-    std::deque<std::uint32_t> heads_;
     mutable DecimalPlace decimalPlace_;
 
     std::uint64_t memoryLimit_;

@@ -20,5 +20,6 @@ run xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$dir/bench
 run "$dir/bench/receive_bench"
 run "$dir/bench/send_bench"
 run "$dir/bench/log_bench"
+run "$dir/bench/log_memory_bench"
 run "$dir/bench/log_paint_bench"
 run "$dir/bench/log_stream_bench"

@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
@@ -621,5 +622,45 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FloodCase{"FramesOf29Bytes", 64 * 1024, "64.0 KiB", std::string(29, '\x7D'), 20'000},
                     FloodCase{"FullSizeDatagrams", 2 * MiB, "2.0 MiB", FullSizePayload(), 100}),
     [](const testing::TestParamInfo<FloodCase>& row) { return std::string(row.param.name); });
+
+// Rows giving way at the bottom leave a view's rows where they are; a view at the bottom shows the new
+// bottom, the row that counts them.
+TEST(LogModel, ViewsKeepTheirPlaceWhileBottomRowsGiveWay)
+{
+    const std::string frame(29, '\x7D');
+    const auto rowBytes = NewestFirstHead(0).size() + frame.size() + RowBookkeeping;
+    LogModel model;
+    model.SetMemoryLimit(80 * rowBytes);
+    LogView middle;
+    LogView bottom;
+    for (LogView* view : {&middle, &bottom}) {
+        view->setModel(&model);
+        view->resize(400, 10 * view->RowHeight());
+        view->show();
+    }
+    for (std::size_t arrival = 0; arrival < 75; ++arrival)
+        model.InsertByteRow(0, NewestFirstHead(arrival), frame);
+    WaitForAnnouncement(model);
+    middle.verticalScrollBar()->setValue(5 * middle.RowHeight());
+    bottom.verticalScrollBar()->setValue(bottom.verticalScrollBar()->maximum());
+    const auto topRowText = [](const LogView& view) { return view.indexAt(QPoint(1, 1)).data().toString().toStdString(); };
+    const auto bottomRowText = [](const LogView& view) {
+        return view.indexAt(QPoint(1, view.viewport()->height() - 2)).data().toString().toStdString();
+    };
+    ASSERT_EQ(topRowText(middle), NewestFirstHead(69) + DecimalText(frame));
+
+    for (std::size_t arrival = 75; arrival < 105; ++arrival) {
+        model.InsertByteRow(0, NewestFirstHead(arrival), frame);
+        if (arrival % 7 == 0)
+            QCoreApplication::processEvents();
+    }
+    WaitForAnnouncement(model);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(model.Row(model.RowCount() - 1).starts_with("... ")) << "no rows gave way";
+    EXPECT_EQ(topRowText(middle), NewestFirstHead(69) + DecimalText(frame));
+    EXPECT_EQ(bottom.verticalScrollBar()->value(), bottom.verticalScrollBar()->maximum());
+    EXPECT_EQ(bottomRowText(bottom), model.Row(model.RowCount() - 1));
+}
 
 } // namespace

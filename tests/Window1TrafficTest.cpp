@@ -169,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableTarget{"FullWidthShortForm", "\uFF11\uFF12\uFF17.\uFF11", nullptr, true},
                     UnusableTarget{"FullWidthHexadecimal", "\uFF10\uFF58\uFF17\uFF46.\uFF11", nullptr, true},
                     UnusableTarget{"FullWidthDigitsInPort", "127.0.0.1", "\uFF11\uFF10\uFF10\uFF11", true},
+                    UnusableTarget{"ArabicIndicDottedQuad", "\u0661\u0662\u0667.\u0660.\u0660.\u0661", nullptr, true},
+                    UnusableTarget{"HexadecimalAndAFinalDot", "0x7f.0.0.1.", nullptr, true},
+                    UnusableTarget{"UnknownZone", "::1%nosuchif", nullptr, true},
                     UnusableTarget{"UnknownHost", "no-such-host.invalid", nullptr, false}),
     [](const testing::TestParamInfo<UnusableTarget>& param) { return param.param.name; });
 

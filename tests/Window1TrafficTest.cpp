@@ -295,7 +295,7 @@ TEST_F(Window1SilentNameServer, TwentyFiveNamesGivenUpOnHoldNoNameFromTheHostsFi
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() == 25; }, udptest::WaitMilliseconds));
 
-    // Ends well before the resolver gives up on the names before it.
+    // Well before the resolver gives up on the names pressed before it.
     socket->SetLookupTimeLimit(std::chrono::milliseconds(500));
     Target("localhost", port);
     PressReturn();

@@ -71,8 +71,7 @@ bool HostLookup::Start(const QString& name)
     std::thread([channel = channel_, name, ascii = name.toLatin1()] {
         const Found found = Resolve(ascii);
         const std::lock_guard lock(channel->mutex);
-        // Posted while the owner is held here, so its context cannot go meanwhile; a posted
-        // answer that the context outlives no longer is dropped with it.
+        // The owner cannot go while the lock is held; an answer still queued goes with its context.
         if (HostLookup* const owner = channel->owner)
             QMetaObject::invokeMethod(
                 &owner->context_,

@@ -281,28 +281,29 @@ TEST_F(Window1SilentNameServer, ClosingTheWindowWhileANameIsLookedUpNamesEachFra
     EXPECT_TRUE(failures.empty());
 }
 
-// Look-ups given up on still wait on the name server; no other name waits for them.
-TEST_F(Window1SilentNameServer, TwentyFiveNamesGivenUpOnHoldNoNameFromTheHostsFileBack)
+// Look-ups given up on still wait on the name server; no other name waits for them, however many
+// there are (a pool of 20 threads that waited for them would take twice the resolver's time).
+TEST_F(Window1SilentNameServer, FortyNamesGivenUpOnHoldNoNameFromTheHostsFileBack)
 {
     QUdpSocket device;
     ASSERT_TRUE(Bind(device, QHostAddress::Any));
     const QString port = QString::number(device.localPort());
     const Ref<UDPSocket> socket = window->UDPSocket1();
     socket->SetLookupTimeLimit(std::chrono::milliseconds(100));
-    for (int press = 0; press < 25; ++press) {
+    for (int press = 0; press < 40; ++press) {
         Target(UnansweredName(), port);
         PressReturn();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() == 25; }, udptest::WaitMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() == 40; }, udptest::WaitMilliseconds));
 
     // Well before the resolver gives up on the names pressed before it.
-    socket->SetLookupTimeLimit(std::chrono::milliseconds(500));
+    socket->SetLookupTimeLimit(std::chrono::milliseconds(1500));
     Target("localhost", port);
     PressReturn();
     const auto received = Receive(device);
     ASSERT_TRUE(received) << failures.back();
     EXPECT_EQ(received->data(), Bytes(DefaultFrame));
-    EXPECT_EQ(failures.size(), 25U);
+    EXPECT_EQ(failures.size(), 40U);
 }
 
 TEST_F(Window1SilentNameServer, ANameBeyondTheLookUpsThatMayRunAtOnceIsRefusedAtThePress)

@@ -352,7 +352,8 @@ TEST_F(Window1SilentNameServer, TheProcessEndsAtOnceWhenTheWindowClosesWhileANam
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=Window1Traffic.DISABLED_ClosesWhileANameIsLookedUp"});
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=Window1Traffic.DISABLED_ClosesWhileANameIsLookedUp"});
     ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
     const bool asked = nameServer.waitForReadyRead(udptest::WaitMilliseconds);
     child.write("close\n");

@@ -36,8 +36,10 @@ void Check(const platform::Destination& destination)
     const QByteArray name = destination.hostName.toLatin1();
     in_addr ipv4{};
     in6_addr ipv6{};
+    // The resolver reads a final dot as the root and what stands before it as it would alone.
+    const QByteArray rootless = name.endsWith('.') ? name.chopped(1) : name;
     if (QString::fromLatin1(name) != destination.hostName || name.contains('\0') ||
-        inet_aton(name.constData(), &ipv4) != 0 || inet_pton(AF_INET6, name.constData(), &ipv6) == 1)
+        inet_aton(rootless.constData(), &ipv4) != 0 || inet_pton(AF_INET6, rootless.constData(), &ipv6) == 1)
         Fail("a host name that is not plain ASCII or reads as an address would be looked up", destination);
 }
 

@@ -34,6 +34,7 @@ constexpr const char* BadIPv4 = "is not a valid IPv4 address";
 constexpr const char* BadIPv6 = "is not a valid IPv6 address";
 constexpr const char* NoHost = "names no host to send to";
 constexpr const char* BadName = "is not a valid host name";
+constexpr const char* UnknownZone = "names no network interface of this machine";
 
 // Labels of 63, 63, 63 and 61 letters: the longest name a name server can be asked for.
 const std::string LongestName = std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." +
@@ -60,9 +61,10 @@ const DestinationCase destinationCases[] = {
     {"host_name_with_digits", "1e100.example:7", "1e100.example", 7, nullptr},
     {"host_name_of_253_characters", LongestName + ":7", LongestName.c_str(), 7, nullptr},
     {"host_name_of_253_characters_and_the_final_dot", LongestNameAndDot + ":7", LongestNameAndDot.c_str(), 7, nullptr},
-    // Arabic-Indic digits stay letters of a name; nothing reads them as 127.0.0.1.
-    {"arabic_indic_digits_are_a_name", "\u0661\u0662\u0667.\u0660.\u0660.\u0661:7",
-     "xn--9hbcp.xn--8hb.xn--8hb.xn--9hb", 7, nullptr},
+    // Digits of other scripts are letters of a name where letters stand beside them.
+    {"arabic_indic_digits_in_a_name", "\u0661\u0662\u0667.example:7", "xn--9hbcp.example", 7, nullptr},
+    {"ipv6_zone_by_name", "[fe80::1%lo]:7", "fe80::1%lo", 7, nullptr},
+    {"ipv6_zone_by_index", "fe80::1%1:7", "fe80::1%1", 7, nullptr},
 
     {"empty", "", nullptr, 0, "no \":\" between address and port"},
     {"no_colon", "127.0.0.1", nullptr, 0, "no \":\" between address and port"},
@@ -104,6 +106,17 @@ const DestinationCase destinationCases[] = {
     {"mathematical_bold_digits", "\U0001D7CF\U0001D7D0\U0001D7D5.0.0.1:5000", nullptr, 0, BadIPv4},
     {"ideographic_full_stops", "127\u30020\u30020\u30021:5000", nullptr, 0, BadIPv4},
     {"dotted_quad_with_a_soft_hyphen", "127.0.0.1\u00AD:5000", nullptr, 0, BadIPv4},
+    // Digits of any script and dots read as an address, whatever a name server would say for them.
+    {"arabic_indic_dotted_quad", "\u0661\u0660.\u0661\u0660.\u0660.\u0663:1001", nullptr, 0, BadIPv4},
+    {"extended_arabic_indic_dotted_quad", "\u06F1\u06F0.\u06F1\u06F0.\u06F0.\u06F3:1001", nullptr, 0, BadIPv4},
+    {"devanagari_two_numbers", "\u0967\u0968\u096D.\u0967:5000", nullptr, 0, BadIPv4},
+    {"arabic_indic_with_ideographic_full_stops", "\u0661\u0662\u0667\u3002\u0660\uFF61\u0660\uFF0E\u0661:5000",
+     nullptr, 0, BadIPv4},
+    {"arabic_indic_with_a_final_dot", "\u0661\u0662\u0667.\u0661.:5000", nullptr, 0, BadIPv4},
+    // The resolver reads a final dot as the root, and the rest as the address it stands for.
+    {"hexadecimal_short_form_and_a_final_dot", "0x7f.1.:5000", nullptr, 0, BadIPv4},
+    {"hexadecimal_and_a_final_dot", "0x7f.0.0.1.:5000", nullptr, 0, BadIPv4},
+    {"full_width_hexadecimal_and_a_final_dot", "\uFF10\uFF58\uFF17\uFF46.\uFF11\uFF0E:5000", nullptr, 0, BadIPv4},
     {"host_name_with_a_space", "local host:7", nullptr, 0, BadName},
     {"host_name_with_an_empty_label", "a..example:7", nullptr, 0, BadName},
     {"host_name_label_of_64_letters", std::string(64, 'a') + ".example:7", nullptr, 0, BadName},
@@ -116,6 +129,10 @@ const DestinationCase destinationCases[] = {
     {"ipv4_in_brackets", "[127.0.0.1]:5000", nullptr, 0, BadIPv6},
     {"ipv6_full_width_in_brackets", "[\uFF1A\uFF1A\uFF11]:5000", nullptr, 0, BadIPv6},
     {"ipv6_full_width_digit", "::\uFF11:5000", nullptr, 0, BadIPv6},
+    // A zone that names no interface would be dropped on sending, and the address used without it.
+    {"ipv6_unknown_zone", "::1%nosuchif:5000", nullptr, 0, UnknownZone},
+    {"ipv6_unknown_zone_in_brackets", "[fe80::1%nosuchif]:5000", nullptr, 0, UnknownZone},
+    {"ipv6_unknown_zone_index", "[fe80::1%99999]:5000", nullptr, 0, UnknownZone},
     {"unspecified_ipv4", "0.0.0.0:5000", nullptr, 0, NoHost},
     {"unspecified_ipv6", "[::]:5000", nullptr, 0, NoHost},
     {"unspecified_mapped", "[::ffff:0.0.0.0]:5000", nullptr, 0, NoHost},

@@ -300,13 +300,18 @@ TEST_F(UdpSocketTest, AHostNameThatDoesNotResolveIsReportedOnceLookedUpAndTheWri
     EXPECT_EQ(failures.size(), 1U);
 }
 
-// The look-up's answer finds the socket gone: nothing is sent, nothing is reported, nothing breaks.
-TEST_F(UdpSocketTest, ASocketDroppedWhileAHostNameIsLookedUpSendsNothing)
+// The look-up's answer finds the socket gone: nothing is sent, no handler failed, nothing breaks.
+TEST_F(UdpSocketTest, ASocketDroppedWhileAHostNameIsLookedUpSendsNothingAndSaysSo)
 {
     QUdpSocket listener;
     ASSERT_TRUE(Bind(listener, QHostAddress::Any));
-    socket->Write("localhost:" + std::to_string(listener.localPort()), "late");
+    const std::string destination = "localhost:" + std::to_string(listener.localPort());
+    socket->Write(destination, "late");
+    testing::internal::CaptureStderr();
     socket.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Velkantor Debugger: Cannot send to \"" + destination +
+                  "\": the socket closed while the datagram waited for a host name's look-up.\n");
 
     QTest::qWait(200);
     EXPECT_FALSE(listener.hasPendingDatagrams());

@@ -1,6 +1,7 @@
 #include "OpenWindow1.h"
 #include "UdpTestSupport.h"
 
+#include "platform/network/HostLookup.h"
 #include "platform/widgets/Listbox.h"
 #include "platform/widgets/PopupMenu.h"
 #include "platform/widgets/PushButton.h"
@@ -8,13 +9,16 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
 #include <resolv.h>
 
 #include <chrono>
+#include <iostream>
 
 using namespace platform;
 using udptest::Bind;
@@ -169,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableTarget{"FullWidthShortForm", "\uFF11\uFF12\uFF17.\uFF11", nullptr, true},
                     UnusableTarget{"FullWidthHexadecimal", "\uFF10\uFF58\uFF17\uFF46.\uFF11", nullptr, true},
                     UnusableTarget{"FullWidthDigitsInPort", "127.0.0.1", "\uFF11\uFF10\uFF10\uFF11", true},
+                    UnusableTarget{"ArabicIndicDottedQuad", "\u0661\u0662\u0667.\u0660.\u0660.\u0661", nullptr, true},
+                    UnusableTarget{"HexadecimalAndAFinalDot", "0x7f.0.0.1.", nullptr, true},
+                    UnusableTarget{"UnknownZone", "::1%nosuchif", nullptr, true},
                     UnusableTarget{"UnknownHost", "no-such-host.invalid", nullptr, false}),
     [](const testing::TestParamInfo<UnusableTarget>& param) { return param.param.name; });
 
@@ -250,22 +257,122 @@ TEST_F(Window1SilentNameServer, TheWindowKeepsWorkingAndThePressFailsAfterTheTim
     EXPECT_EQ(failures.size(), 1U);
 }
 
-TEST_F(Window1SilentNameServer, ClosingTheWindowWhileANameIsLookedUpEndsTheWaitingSendsQuietly)
+TEST_F(Window1SilentNameServer, ClosingTheWindowWhileANameIsLookedUpNamesEachFrameNotSent)
 {
-    window->UDPSocket1()->SetLookupTimeLimit(std::chrono::milliseconds(100));
-    Target(UnansweredName(), QString::number(peer.localPort()));
+    const QString name = QString::fromUtf8("b\u00FC") + UnansweredName();
+    const QString port = QString::number(peer.localPort());
+    Target(name, port);
     PressReturn();
     TargetPeer();
     PressReturn();
     const std::weak_ptr<UDPSocket> socket = window->UDPSocket1();
 
+    testing::internal::CaptureStderr();
     window->Widget()->close();
     window.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.expired(); }, udptest::WaitMilliseconds));
+    const bool closed = QTest::qWaitFor([&] { return socket.expired(); }, udptest::WaitMilliseconds);
+    const std::string lines = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(closed);
+    const std::string notSent = "\": the socket closed while the datagram waited for a host name's look-up.\n";
+    EXPECT_EQ(lines, "Velkantor Debugger: Cannot send to \"" + name.toStdString() + ":" + port.toStdString() + notSent +
+                         "Velkantor Debugger: Cannot send to \"127.0.0.1:" + port.toStdString() + notSent);
     QTest::qWait(300);
     EXPECT_FALSE(peer.hasPendingDatagrams());
     EXPECT_TRUE(failures.empty());
 }
+
+// Look-ups given up on still wait on the name server; no other name waits for them, however many
+// there are (a pool of 20 threads that waited for them would take twice the resolver's time).
+TEST_F(Window1SilentNameServer, FortyNamesGivenUpOnHoldNoNameFromTheHostsFileBack)
+{
+    QUdpSocket device;
+    ASSERT_TRUE(Bind(device, QHostAddress::Any));
+    const QString port = QString::number(device.localPort());
+    const Ref<UDPSocket> socket = window->UDPSocket1();
+    socket->SetLookupTimeLimit(std::chrono::milliseconds(100));
+    for (int press = 0; press < 40; ++press) {
+        Target(UnansweredName(), port);
+        PressReturn();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() == 40; }, udptest::WaitMilliseconds));
+
+    // Well before the resolver gives up on the names pressed before it.
+    socket->SetLookupTimeLimit(std::chrono::milliseconds(1500));
+    Target("localhost", port);
+    PressReturn();
+    const auto received = Receive(device);
+    ASSERT_TRUE(received) << failures.back();
+    EXPECT_EQ(received->data(), Bytes(DefaultFrame));
+    EXPECT_EQ(failures.size(), 40U);
+}
+
+TEST_F(Window1SilentNameServer, ANameBeyondTheLookUpsThatMayRunAtOnceIsRefusedAtThePress)
+{
+    window->UDPSocket1()->SetLookupTimeLimit(std::chrono::milliseconds(100));
+    const QString port = QString::number(peer.localPort());
+    for (std::size_t press = 0; press < HostLookup::MaxRunning; ++press) {
+        Target(UnansweredName(), port);
+        PressReturn();
+    }
+    // A name already being looked up waits for that look-up.
+    PressReturn();
+    const QString refused = UnansweredName();
+    Target(refused, port);
+    const std::size_t before = failures.size();
+
+    PressReturn();
+
+    ASSERT_EQ(failures.size(), before + 1);
+    EXPECT_EQ(failures.back(), "SocketException: Cannot send to \"" + refused.toStdString() + ":" + port.toStdString() +
+                                   "\": " + std::to_string(HostLookup::MaxRunning) +
+                                   " host names are being looked up already; try again once a name server has "
+                                   "answered.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() == HostLookup::MaxRunning + 2; },
+                                udptest::WaitMilliseconds));
+}
+
+#ifndef VELKANTOR_UNDER_EMULATOR
+// Run by the test below in a process of its own: leaves a name's look-up waiting on the silent
+// name server, and when told, closes the window and ends as the program does.
+TEST_F(Window1Traffic, DISABLED_ClosesWhileANameIsLookedUp)
+{
+    Target(QStringLiteral("silent-%1.example").arg(QCoreApplication::applicationPid()), "9");
+    PressReturn();
+    std::string told;
+    std::getline(std::cin, told);
+    window->Widget()->close();
+    window.reset();
+}
+
+TEST_F(Window1SilentNameServer, TheProcessEndsAtOnceWhenTheWindowClosesWhileANameIsLookedUp)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // A resolver set up to try long: a process waiting for its look-up would last minutes.
+    environment.insert("RES_OPTIONS", "timeout:30 attempts:5");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=Window1Traffic.DISABLED_ClosesWhileANameIsLookedUp"});
+    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+    const bool asked = nameServer.waitForReadyRead(udptest::WaitMilliseconds);
+    child.write("close\n");
+    QElapsedTimer closing;
+    closing.start();
+    const bool ended = child.waitForFinished(udptest::WaitMilliseconds);
+    const qint64 milliseconds = closing.elapsed();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const std::string errors = child.readAllStandardError().toStdString();
+    ASSERT_TRUE(asked) << "the name server was never asked: " << errors;
+    ASSERT_TRUE(ended) << "still running " << milliseconds << " ms after the window closed: " << errors;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString() << errors;
+    EXPECT_NE(errors.find("Cannot send to \"silent-"), std::string::npos) << errors;
+}
+#endif
 
 TEST_F(Window1Traffic, AFrameToAHostNameGoesOutBeforeTheFramesPressedAfterIt)
 {

@@ -1,5 +1,6 @@
 #include "platform/network/Destination.h"
 
+#include <QNetworkInterface>
 #include <QUrl>
 
 #include <algorithm>
@@ -45,12 +46,32 @@ std::optional<quint16> PortNumber(const QString& text)
     return static_cast<quint16>(value);
 }
 
-// Any form of an IPv4 or IPv6 address, or digits and dots only.
+// Digits of any script and full stops only; compatibility forms ("１２７", "。") count as what they
+// fold to.
+bool IsDigitsAndDots(const QString& text)
+{
+    const QList<uint> points = text.normalized(QString::NormalizationForm_KC).toUcs4();
+    const auto isDigit = [](uint c) { return QChar::isDigit(static_cast<char32_t>(c)); };
+    return std::any_of(points.begin(), points.end(), isDigit) &&
+           std::all_of(points.begin(), points.end(), [&](uint c) { return isDigit(c) || c == u'.' || c == u'\u3002'; });
+}
+
+// Any form of an IPv4 or IPv6 address or digits and dots, also once a final dot is dropped.
 bool IsNumeric(const QString& text)
 {
-    return !text.isEmpty() && (QHostAddress().setAddress(text) || std::all_of(text.begin(), text.end(), [](QChar c) {
-                                   return IsAsciiDigit(c) || c == u'.';
-                               }));
+    const auto numeric = [](const QString& part) {
+        return !part.isEmpty() && (QHostAddress().setAddress(part) || IsDigitsAndDots(part));
+    };
+    return numeric(text) || (text.endsWith(u'.') && numeric(text.chopped(1)));
+}
+
+// A zone is an interface's name or index; one that names no interface would be dropped on sending.
+bool IsKnownZone(const QString& zone)
+{
+    bool isIndex = false;
+    const int index = zone.toInt(&isIndex);
+    return isIndex ? !QNetworkInterface::interfaceNameFromIndex(index).isEmpty()
+                   : QNetworkInterface::interfaceIndexFromName(zone) != 0;
 }
 
 // 0.0.0.0 and :: (and a null address, which becomes :: on the socket) send to this host itself.
@@ -69,14 +90,19 @@ Destination Locate(std::string_view text, const QString& host)
     if (bracketed || bare.contains(u':')) {
         if (!destination.address.setAddress(bare) || destination.address.protocol() != QAbstractSocket::IPv6Protocol)
             Reject(text, "the address " + Quoted(host) + " is not a valid IPv6 address");
+        const QString zone = destination.address.scopeId();
+        if (!zone.isEmpty() && !IsKnownZone(zone))
+            Reject(text, "the zone " + Quoted(zone) + " of the address " + Quoted(host) +
+                             " names no network interface of this machine");
         return destination;
     }
 
     if (destination.address.setAddress(bare) && destination.address.toString() == bare)
         return destination;
-    // Short, octal and hexadecimal forms ("127.1", "0x7f.0.0.1") stand for other addresses than
-    // they seem to, and so does a text in other digits that the look-up would fold into one
-    // ("１２７.１"): only the plain dotted quad is taken, and nothing numeric is looked up.
+    // Short, octal and hexadecimal forms ("127.1", "0x7f.0.0.1", "0x7f.1.") stand for other
+    // addresses than they seem to, and digits of other scripts ("１２７.１", "١٢٧.٠.٠.١") read as
+    // an address to the operator but go to whatever a name server says for them: only the plain
+    // dotted quad is taken, and nothing numeric is looked up.
     destination.address.clear();
     destination.hostName = QString::fromLatin1(QUrl::toAce(bare));
     if (IsNumeric(bare) || IsNumeric(destination.hostName))

@@ -2,6 +2,8 @@
 
 #include "platform/object/FailureReport.h"
 
+#include <system_error>
+
 namespace platform {
 
 namespace {
@@ -20,6 +22,14 @@ SendQueue::SendQueue(Sender send)
     QObject::connect(&deadline_, &QTimer::timeout, [this] { SendWhatIsReady(); });
 }
 
+SendQueue::~SendQueue()
+{
+    for (const Waiting& waiting : waiting_)
+        WriteErrorLine(
+            CannotSendTo(waiting.text, "the socket closed while the datagram waited for a host name's look-up")
+                .Message());
+}
+
 void SendQueue::SetTimeLimit(std::chrono::milliseconds limit)
 {
     timeLimit_ = limit;
@@ -27,48 +37,54 @@ void SendQueue::SetTimeLimit(std::chrono::milliseconds limit)
 
 void SendQueue::Add(Destination target, std::string_view text, std::string_view data)
 {
-    if (waiting_.empty() && target.hostName.isEmpty()) {
+    const QString& name = target.hostName;
+    if (waiting_.empty() && name.isEmpty()) {
         send_(target, text, data);
         return;
     }
-    Waiting& waiting = waiting_.emplace_back(Waiting{std::string(text), std::string(data), std::move(target), -1,
-                                                     std::nullopt, std::chrono::steady_clock::now() + timeLimit_});
     // The answer is always delivered later, from the event loop, never within this call.
-    if (!waiting.target.hostName.isEmpty())
-        waiting.lookupId = QHostInfo::lookupHost(waiting.target.hostName, &deadline_,
-                                                 [this](const QHostInfo& answer) { Answered(answer); });
+    try {
+        if (!name.isEmpty() && !lookups_.Start(name))
+            throw CannotSendTo(text, std::to_string(HostLookup::MaxRunning) +
+                                         " host names are being looked up already; try again once a name "
+                                         "server has answered");
+    } catch (const std::system_error& error) {
+        throw CannotSendTo(text, "the host name \"" + name.toStdString() +
+                                     "\" cannot be looked up: " + error.code().message());
+    }
+    waiting_.push_back(
+        Waiting{std::string(text), std::string(data), std::move(target), std::nullopt,
+                std::chrono::steady_clock::now() + timeLimit_});
     if (waiting_.size() == 1)
         SendWhatIsReady();
 }
 
-void SendQueue::Answered(const QHostInfo& answer)
+void SendQueue::Answered(const QString& name, const QHostInfo& answer)
 {
+    const auto now = std::chrono::steady_clock::now();
+    bool frontAnswered = false;
     for (Waiting& waiting : waiting_) {
-        if (waiting.lookupId != answer.lookupId())
-            continue;
         // Too late: it fails once it reaches the front, as if no answer had come.
-        if (std::chrono::steady_clock::now() >= waiting.deadline)
-            return;
+        if (waiting.target.hostName != name || waiting.answer || now >= waiting.deadline)
+            continue;
         waiting.answer = answer;
-        if (&waiting == &waiting_.front())
-            SendWhatIsReady();
-        return;
+        frontAnswered = frontAnswered || &waiting == &waiting_.front();
     }
+    if (frontAnswered)
+        SendWhatIsReady();
 }
 
 void SendQueue::SendWhatIsReady()
 {
     while (!waiting_.empty()) {
         Waiting& front = waiting_.front();
-        const bool unanswered = front.lookupId >= 0 && !front.answer;
+        const bool unanswered = !front.target.hostName.isEmpty() && !front.answer;
         if (unanswered) {
             const auto left = front.deadline - std::chrono::steady_clock::now();
             if (left > std::chrono::steady_clock::duration::zero()) {
                 deadline_.start(std::chrono::ceil<std::chrono::milliseconds>(left));
                 return;
             }
-            // The look-up runs on, and its answer finds nothing waiting: Qt would keep the
-            // callback of an aborted look-up for good.
         }
         Waiting ready = std::move(front);
         waiting_.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/network/Destination.h"
+#include "platform/network/HostLookup.h"
 
 #include <QHostInfo>
 #include <QTimer>
@@ -22,11 +23,16 @@ public:
     using Sender = std::function<void(const Destination& target, std::string_view text, std::string_view data)>;
 
     explicit SendQueue(Sender send);
+    // Each datagram still waiting is never sent: one line on stderr names it.
+    ~SendQueue();
+    SendQueue(const SendQueue&) = delete;
+    SendQueue& operator=(const SendQueue&) = delete;
 
     void SetTimeLimit(std::chrono::milliseconds limit);
     // Sends at once when nothing waits and no look-up is needed, raising SocketException if that
     // send fails; otherwise queues the datagram, and a failure of its send is reported later as
-    // a failed handler's is. The text is the destination as written, for messages.
+    // a failed handler's is. Raises SocketException, queueing nothing, when the host name's
+    // look-up cannot start. The text is the destination as written, for messages.
     void Add(Destination target, std::string_view text, std::string_view data);
 
 private:
@@ -34,21 +40,22 @@ private:
         std::string text;
         std::string data;
         Destination target;
-        int lookupId = -1;
         std::optional<QHostInfo> answer;
         std::chrono::steady_clock::time_point deadline;
     };
 
-    void Answered(const QHostInfo& answer);
+    void Answered(const QString& name, const QHostInfo& answer);
     // Sends from the front of the queue up to the first datagram whose look-up still runs.
     void SendWhatIsReady();
 
     const Sender send_;
-    std::chrono::milliseconds timeLimit_{5000};
+    // Covers the system resolver's second try: by default each try waits 5 seconds.
+    std::chrono::milliseconds timeLimit_{12000};
     std::deque<Waiting> waiting_;
-    // Fires at the first waiting look-up's deadline. Look-up answers are delivered to it too, so
-    // none arrives once the queue is gone; Qt frees each callback as its answer comes.
+    // Fires at the first waiting look-up's deadline.
     QTimer deadline_;
+    // Goes first, so that no answer arrives while the queue is taken apart.
+    HostLookup lookups_{[this](const QString& name, const QHostInfo& answer) { Answered(name, answer); }};
 };
 
 } // namespace platform

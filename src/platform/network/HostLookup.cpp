@@ -1,0 +1,100 @@
+#include "platform/network/HostLookup.h"
+
+#include <QHostAddress>
+#include <QList>
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+struct Found {
+    QList<QHostAddress> addresses;
+    // Empty when the resolver answered.
+    std::string error;
+};
+
+// The resolver's own order: its first address is the one it prefers.
+Found Resolve(const QByteArray& name)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* list = nullptr;
+    const int result = getaddrinfo(name.constData(), nullptr, &hints, &list);
+    Found found;
+    if (result != 0) {
+        found.error = result == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(result);
+        return found;
+    }
+    for (const addrinfo* entry = list; entry; entry = entry->ai_next)
+        found.addresses.append(QHostAddress(entry->ai_addr));
+    freeaddrinfo(list);
+    return found;
+}
+
+} // namespace
+
+// What a look-up's thread shares with its object: the object is nil once it has gone.
+struct HostLookup::Channel {
+    std::mutex mutex;
+    HostLookup* owner = nullptr;
+};
+
+HostLookup::HostLookup(Answered answered)
+    : answered_(std::move(answered))
+    , channel_(std::make_shared<Channel>())
+{
+    channel_->owner = this;
+}
+
+HostLookup::~HostLookup()
+{
+    const std::lock_guard lock(channel_->mutex);
+    channel_->owner = nullptr;
+}
+
+bool HostLookup::Start(const QString& name)
+{
+    if (running_.contains(name))
+        return true;
+    if (running_.size() >= MaxRunning)
+        return false;
+    std::thread([channel = channel_, name, ascii = name.toLatin1()] {
+        const Found found = Resolve(ascii);
+        const std::lock_guard lock(channel->mutex);
+        // The owner cannot go while the lock is held; an answer still queued goes with its context.
+        if (HostLookup* const owner = channel->owner)
+            QMetaObject::invokeMethod(
+                &owner->context_,
+                [owner, name, found] {
+                    QHostInfo answer;
+                    answer.setHostName(name);
+                    answer.setAddresses(found.addresses);
+                    if (!found.error.empty()) {
+                        answer.setError(QHostInfo::HostNotFound);
+                        answer.setErrorString(QString::fromStdString(found.error));
+                    }
+                    owner->Deliver(name, answer);
+                },
+                Qt::QueuedConnection);
+    }).detach();
+    running_.insert(name);
+    return true;
+}
+
+void HostLookup::Deliver(const QString& name, const QHostInfo& answer)
+{
+    running_.erase(name);
+    answered_(name, answer);
+}
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "XWindowDestroyer.h"
 
+#include "shell/Version.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,19 +18,36 @@ QString ProgramPath()
 
 const QStringList Offscreen{"-platform", "offscreen"};
 
+const std::string VersionLine = "Velkantor Debugger " + std::string(shell::VersionText) + "\n";
+
 // A start-up that fails or crashes ends the process at once; a healthy one waits for the operator.
-void ExpectKeepsRunning(const QStringList& arguments)
+// Returns what it wrote on stderr meanwhile.
+std::string ExpectKeepsRunning(const QStringList& arguments)
 {
     QProcess process;
     process.start(ProgramPath(), arguments);
-    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+    EXPECT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
 
     const bool ended = process.waitForFinished(1000);
-    EXPECT_FALSE(ended) << "exit status " << process.exitCode() << ": "
-                        << process.readAllStandardError().toStdString();
+    std::string error = process.readAllStandardError().toStdString();
+    EXPECT_FALSE(ended) << "exit status " << process.exitCode() << ": " << error;
 
     process.kill();
     process.waitForFinished();
+    return error + process.readAllStandardError().toStdString();
+}
+
+// The program's own lines on stderr, each starting with its name; the toolkit's chatter aside.
+std::vector<std::string> OwnLines(const std::string& error)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < error.size();) {
+        const std::size_t end = std::min(error.find('\n', start), error.size());
+        if (const std::string line = error.substr(start, end - start); line.starts_with("Velkantor Debugger: "))
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 class Program : public testing::Test {
@@ -48,8 +67,43 @@ TEST_F(Program, StartsAndKeepsRunningUntilQuit)
 
 TEST_F(Program, QtsOwnOptionsKeepWorking)
 {
-    ExpectKeepsRunning(Offscreen + QStringList{"-style", "fusion", "-reverse"});
+    EXPECT_EQ(OwnLines(ExpectKeepsRunning(Offscreen + QStringList{"-style", "fusion", "-reverse"})),
+              std::vector<std::string>{});
 }
+
+struct IgnoredCase {
+    const char* name;
+    QStringList arguments;
+    // The one line of the program's own on stderr.
+    std::string line;
+};
+
+void PrintTo(const IgnoredCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class IgnoredArguments : public Program, public testing::WithParamInterface<IgnoredCase> {};
+
+// Whatever started the program with an argument it does not take still gets the window.
+TEST_P(IgnoredArguments, AreNamedInOneLineAndTheWindowOpensAsBefore)
+{
+    const IgnoredCase& row = GetParam();
+    EXPECT_EQ(OwnLines(ExpectKeepsRunning(row.arguments)), std::vector<std::string>{row.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IgnoredArguments,
+    testing::Values(
+        IgnoredCase{"UnknownOption", Offscreen + QStringList{"--bogus"},
+                    "Velkantor Debugger: ignored argument \"--bogus\" (see --help)"},
+        IgnoredCase{"OptionWithALineBreak", Offscreen + QStringList{"--a\nb"},
+                    "Velkantor Debugger: ignored argument \"--a\\nb\" (see --help)"},
+        IgnoredCase{"FileAmongQtsOptions", QStringList{"frame.bin", "-style", "fusion", "-reverse"} + Offscreen,
+                    "Velkantor Debugger: ignored argument \"frame.bin\" (see --help)"},
+        IgnoredCase{"AnOlderQtsOptionAndAFile", Offscreen + QStringList{"-sync", "frame.bin"},
+                    "Velkantor Debugger: ignored arguments \"-sync\", \"frame.bin\" (see --help)"}),
+    [](const testing::TestParamInfo<IgnoredCase>& param) { return std::string(param.param.name); });
 
 struct RunCase {
     const char* name;
@@ -110,26 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RunCase{"HelpWithoutADisplay", {"--help"}, nullptr, 0, "Usage: velkantor-debugger [Qt options]\n"},
         RunCase{"ShortHelp", {"-h"}, nullptr, 0, "Usage: velkantor-debugger [Qt options]\n"},
-        RunCase{"VersionWithoutADisplay", {"--version"}, nullptr, 0, "Velkantor Debugger 1.0.2\n"},
-        RunCase{"ShortVersionAfterAQtOption", Offscreen + QStringList{"-v"}, nullptr, 0, "Velkantor Debugger 1.0.2\n"},
-        RunCase{"UnknownOption",
-                Offscreen + QStringList{"--bogus"},
+        RunCase{"VersionWithoutADisplay", {"--version"}, nullptr, 0, VersionLine},
+        RunCase{"ShortVersionAfterAQtOption", Offscreen + QStringList{"-v"}, nullptr, 0, VersionLine},
+        RunCase{"IgnoredArgumentWithoutADisplay",
+                {"frame.bin"},
                 nullptr,
-                2,
+                1,
                 "",
-                "Velkantor Debugger: unknown option \"--bogus\" (see --help)\n"},
-        RunCase{"UnknownOptionWithALineBreak",
-                Offscreen + QStringList{"--a\nb"},
-                nullptr,
-                2,
-                "",
-                "Velkantor Debugger: unknown option \"--a\\nb\" (see --help)\n"},
-        RunCase{"Argument",
-                QStringList{"frame.bin", "-style", "fusion", "-reverse"} + Offscreen,
-                nullptr,
-                2,
-                "",
-                "Velkantor Debugger: unexpected argument \"frame.bin\" (see --help)\n"},
+                CannotOpenTheDisplay},
         RunCase{"NoDisplay", {}, nullptr, 1, "", CannotOpenTheDisplay},
         RunCase{"PlatformThatDoesNotExist", {}, "bogus", 1, "", CannotOpenTheDisplay},
         RunCase{"PlatformOptionThatDoesNotExist", {"-platform", "bogus"}, nullptr, 1, "", CannotOpenTheDisplay}),
@@ -167,7 +209,7 @@ TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
 
     bool destroyed = false;
     for (int attempt = 0; attempt < 200 && !destroyed && process.state() == QProcess::Running; ++attempt) {
-        destroyed = DestroyTopLevelWindow(display.toStdString(), "Velkantor Debugger v.1.0.2");
+        destroyed = DestroyTopLevelWindow(display.toStdString(), "Velkantor Debugger v." + std::string(shell::VersionText));
         if (!destroyed)
             process.waitForFinished(100);
     }

@@ -1,6 +1,7 @@
 #include "ScriptedRuntime.h"
 
 #include "shell/Startup.h"
+#include "shell/Version.h"
 
 #include "platform/widgets/Window.h"
 
@@ -218,18 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
                 .status = 0},
         RunCase{.name = "VersionIsAnsweredBeforeTheSetUp",
                 .arguments = {"-platform", "offscreen", "--version"},
-                .printed = "Velkantor Debugger 1.0.2\n",
+                .printed = "Velkantor Debugger " + std::string(shell::VersionText) + "\n",
                 .status = 0},
-        RunCase{.name = "UnknownOptionEndsTheRunAfterTheSetUp",
+        RunCase{.name = "UnknownOptionIsNamedAndTheRunGoesOn",
                 .arguments = {"--bogus"},
-                .steps = Through("RuntimeInit"),
-                .printed = "Velkantor Debugger: unknown option \"--bogus\" (see --help)\n",
-                .status = 2},
-        RunCase{.name = "ArgumentEndsTheRunAfterTheSetUp",
-                .arguments = {"frame.bin"},
-                .steps = Through("RuntimeInit"),
-                .printed = "Velkantor Debugger: unexpected argument \"frame.bin\" (see --help)\n",
-                .status = 2}),
+                .steps = OrdinaryRun,
+                .printed = "Velkantor Debugger: ignored argument \"--bogus\" (see --help)\n",
+                .status = 0},
+        RunCase{.name = "ArgumentsAreNamedInOneLineAndTheRunGoesOn",
+                .arguments = {"frame.bin", "-sync"},
+                .loopResult = 3,
+                .steps = OrdinaryRun,
+                .printed = "Velkantor Debugger: ignored arguments \"frame.bin\", \"-sync\" (see --help)\n",
+                .status = 3}),
     [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
 TEST(Startup, HandsTheArgumentsToRuntimeInitUntouched)

@@ -1,8 +1,10 @@
 #include "platform/widgets/EditCommands.h"
+#include "platform/widgets/FieldEditRoutes.h"
 #include "platform/widgets/MenuItem.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
 #include <ostream>
 
 using namespace platform;
@@ -215,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
 
 // What another program holds on the clipboard: every question about it would wait for that
-// program's answer, which may never come, so the test counts the questions instead.
+// program's answer, which may never come, so the test counts the questions instead. Without a
+// format it is an owner that never answers: each question ends with nothing, as when it times out.
 class FarAwayData : public QMimeData {
 public:
     FarAwayData(QString format, QByteArray bytes, std::shared_ptr<int> asked)
@@ -226,19 +231,19 @@ public:
     QStringList formats() const override
     {
         ++*asked_;
-        return {format_};
+        return format_.isEmpty() ? QStringList() : QStringList{format_};
     }
     bool hasFormat(const QString& mimeType) const override
     {
         ++*asked_;
-        return mimeType == format_;
+        return !format_.isEmpty() && mimeType == format_;
     }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType) const override
     {
         ++*asked_;
-        return mimeType == format_ ? QVariant(bytes_) : QVariant();
+        return !format_.isEmpty() && mimeType == format_ ? QVariant(bytes_) : QVariant();
     }
 
 private:
@@ -300,6 +305,197 @@ INSTANTIATE_TEST_SUITE_P(
                     FarAwayCase{"AnImageOnly", "image/png", false, true, hello},
                     FarAwayCase{"TextIntoAReadOnlyField", "text/plain", true, false, hello}),
     [](const testing::TestParamInfo<FarAwayCase>& row) { return std::string(row.param.name); });
+
+enum class Owner { WithText, ThatNeverAnswers };
+
+// Every way the operator can paste into a field.
+enum class Route { EditMenu, CtrlV, ShiftInsert, ContextMenu };
+
+std::string RouteName(Route route)
+{
+    static constexpr const char* names[] = {"EditMenu", "CtrlV", "ShiftInsert", "ContextMenu"};
+    return names[static_cast<int>(route)];
+}
+
+void PrintTo(Route route, std::ostream* out)
+{
+    *out << RouteName(route);
+}
+
+void PrintTo(Owner owner, std::ostream* out)
+{
+    *out << (owner == Owner::WithText ? "WithText" : "ThatNeverAnswers");
+}
+
+// The context menu the field shows at the operator's right click, once it shows.
+QMenu* OpenContextMenu(QLineEdit& field)
+{
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&field, &click);
+    auto* menu = field.findChild<QMenu*>();
+    if (!menu || !QTest::qWaitForWindowExposed(menu))
+        return nullptr;
+    return menu;
+}
+
+QAction* ActionNamed(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// A field typed into, its last word selected, with every route of pasting into it.
+class FieldToPasteInto : public FarAwayClipboard {
+protected:
+    void SetUp() override
+    {
+        RouteEditingThroughEditCommands(field);
+        field.show();
+        QApplication::setActiveWindow(&field);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+        QTest::keyClicks(&field, hello);
+        field.setSelection(6, 5);
+    }
+    void TearDown() override
+    {
+        for (QMenu* menu : field.findChildren<QMenu*>())
+            menu->close();
+        FarAwayClipboard::TearDown();
+    }
+
+    void Paste(Route route)
+    {
+        switch (route) {
+        case Route::EditMenu:
+            Perform(EditCommand::Paste, &field);
+            break;
+        case Route::CtrlV:
+            QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Route::ShiftInsert:
+            QTest::keyClick(&field, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case Route::ContextMenu:
+            QMenu* menu = OpenContextMenu(field);
+            ASSERT_NE(menu, nullptr);
+            QAction* paste = ActionNamed(*menu, u"&Paste"_qs);
+            ASSERT_NE(paste, nullptr);
+            ASSERT_TRUE(paste->isEnabled()) << "another program's data may be text";
+            paste->trigger();
+            menu->close();
+            break;
+        }
+    }
+
+    QLineEdit field;
+};
+
+class PasteRoute : public FieldToPasteInto, public testing::WithParamInterface<std::tuple<Route, Owner>> {};
+
+// On X each question to an owner that never answers waits seconds for it: every route asks once,
+// as the Edit menu's Paste does, and whatever does not arrive takes nothing away.
+TEST_P(PasteRoute, AsksTheOwnerOnceAndRemovesTextOnlyForTextThatArrived)
+{
+    const auto [route, owner] = GetParam();
+    const bool answers = owner == Owner::WithText;
+    const std::shared_ptr<int> asked = Hold(answers ? u"text/plain"_qs : QString(), "far away");
+
+    Paste(route);
+
+    if (answers) {
+        EXPECT_EQ(field.text(), u"hello far away"_qs);
+        field.undo();
+        EXPECT_EQ(field.text(), hello) << "Undo takes back the paste alone";
+        EXPECT_EQ(field.selectedText(), u"world"_qs);
+    } else {
+        EXPECT_EQ(field.text(), hello);
+        EXPECT_EQ(field.selectedText(), u"world"_qs);
+        EXPECT_EQ(*asked, 1);
+    }
+}
+
+class PasteRouteUndo : public FieldToPasteInto, public testing::WithParamInterface<Route> {};
+
+// What the operator typed just before stays when Undo takes back the paste.
+TEST_P(PasteRouteUndo, TakesBackThePasteAloneAfterTyping)
+{
+    const Route route = GetParam();
+    (void)Hold(u"text/plain"_qs, " far away");
+    field.end(false);
+    QTest::keyClicks(&field, u"!"_qs);
+
+    Paste(route);
+    ASSERT_EQ(field.text(), u"hello world! far away"_qs);
+    field.undo();
+    EXPECT_EQ(field.text(), u"hello world!"_qs);
+}
+
+std::string PasteRouteName(const testing::TestParamInfo<std::tuple<Route, Owner>>& row)
+{
+    return RouteName(std::get<0>(row.param)) +
+           (std::get<1>(row.param) == Owner::WithText ? "WithText" : "FromAnOwnerThatNeverAnswers");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasteRoute,
+    testing::Combine(testing::Values(Route::EditMenu, Route::CtrlV, Route::ShiftInsert, Route::ContextMenu),
+                     testing::Values(Owner::WithText, Owner::ThatNeverAnswers)),
+    PasteRouteName);
+
+INSTANTIATE_TEST_SUITE_P(Table, PasteRouteUndo,
+                         testing::Values(Route::EditMenu, Route::CtrlV, Route::ShiftInsert, Route::ContextMenu),
+                         [](const testing::TestParamInfo<Route>& row) { return RouteName(row.param); });
+
+struct ContextMenuCase {
+    const char* name;
+    void (*arrange)(Situation&);
+    // Enabled items, in menu order.
+    std::vector<QString> enabled;
+};
+
+void PrintTo(const ContextMenuCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FieldContextMenu : public FarAwayClipboard, public testing::WithParamInterface<ContextMenuCase> {};
+
+// Opening it never waits on another program: its items follow the Edit menu's rules.
+TEST_P(FieldContextMenu, OffersTheEditCommandsWithoutAskingTheClipboardsOwner)
+{
+    const ContextMenuCase& row = GetParam();
+    const std::shared_ptr<int> asked = Hold(QString(), {});
+    Situation s;
+    row.arrange(s);
+    RouteEditingThroughEditCommands(s.field);
+    s.field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.field));
+
+    QMenu* menu = OpenContextMenu(s.field);
+    ASSERT_NE(menu, nullptr);
+    std::vector<QString> enabled;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            enabled.push_back(action->text());
+    }
+    menu->close();
+
+    EXPECT_EQ(*asked, 0);
+    EXPECT_EQ(enabled, row.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldContextMenu,
+    testing::Values(ContextMenuCase{"WithSelection", FieldWithSelection,
+                                    {u"Cu&t"_qs, u"&Copy"_qs, u"&Paste"_qs, u"&Delete"_qs, u"Select &All"_qs}},
+                    ContextMenuCase{"AfterTyping", FieldAfterTyping, {u"&Undo"_qs, u"&Paste"_qs, u"Select &All"_qs}},
+                    ContextMenuCase{"ReadOnly", ReadOnlyFieldWithSelection, {u"&Copy"_qs, u"Select &All"_qs}},
+                    ContextMenuCase{"Password", PasswordFieldWithSelection,
+                                    {u"&Paste"_qs, u"&Delete"_qs, u"Select &All"_qs}}),
+    [](const testing::TestParamInfo<ContextMenuCase>& row) { return std::string(row.param.name); });
 
 Ref<MenuItem> NewEditItem(const std::string& name, const std::string& shortcut)
 {

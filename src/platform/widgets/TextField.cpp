@@ -3,6 +3,7 @@
 #include "platform/object/MainThread.h"
 #include "platform/object/Text.h"
 #include "platform/widgets/Color.h"
+#include "platform/widgets/FieldEditRoutes.h"
 #include "platform/widgets/UIProperty.h"
 
 #include <QLineEdit>
@@ -114,6 +115,7 @@ QWidget* TextField::MakeWidget(QWidget& contentArea)
 {
     auto* lineEdit = new QLineEdit(&contentArea);
     lineEdit->setValidator(new OneLineValidator(lineEdit));
+    RouteEditingThroughEditCommands(*lineEdit);
     lineEdit->setText(QString::fromStdString(pendingText_));
     pendingText_.clear();
     return lineEdit;

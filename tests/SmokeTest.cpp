@@ -1,11 +1,10 @@
+#include "VirtualXServer.h"
 #include "XWindowDestroyer.h"
 
 #include "shell/Version.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -166,12 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ShortHelp", {"-h"}, nullptr, 0, "Usage: velkantor-debugger [Qt options]\n"},
         RunCase{"VersionWithoutADisplay", {"--version"}, nullptr, 0, VersionLine},
         RunCase{"ShortVersionAfterAQtOption", Offscreen + QStringList{"-v"}, nullptr, 0, VersionLine},
-        RunCase{"IgnoredArgumentWithoutADisplay",
-                {"frame.bin"},
-                nullptr,
-                1,
-                "",
-                CannotOpenTheDisplay},
+        RunCase{"IgnoredArgumentWithoutADisplay", {"frame.bin"}, nullptr, 1, "", CannotOpenTheDisplay},
         RunCase{"NoDisplay", {}, nullptr, 1, "", CannotOpenTheDisplay},
         RunCase{"PlatformThatDoesNotExist", {}, "bogus", 1, "", CannotOpenTheDisplay},
         RunCase{"PlatformOptionThatDoesNotExist", {"-platform", "bogus"}, nullptr, 1, "", CannotOpenTheDisplay}),
@@ -180,30 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Another X client destroys the main window: the run ends as when the operator closes it.
 TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): this test needs a real X server";
-    QProcess server;
-    // Xvfb prints the number of a free display once it takes clients.
-    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-    ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().toStdString();
-    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-#ifdef __SANITIZE_ADDRESS__
-    // D-Bus and fontconfig, which the X platform loads, keep memory to the end of the process; the
-    // leak checker would turn that into status 1.
-    QTemporaryFile suppressions;
-    ASSERT_TRUE(suppressions.open());
-    suppressions.write("leak:libdbus-1\nleak:libfontconfig\n");
-    suppressions.flush();
-    environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions.fileName());
-#endif
+    VirtualXServer server;
+    if (!server.Installed())
+        GTEST_SKIP() << VirtualXServer::NotInstalled;
+    ASSERT_EQ(server.Error(), "");
+    const QString display = server.Display();
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(server.ClientEnvironment());
     process.start(ProgramPath(), {});
     ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
 
@@ -223,8 +200,6 @@ TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
         process.kill();
         process.waitForFinished();
     }
-    server.terminate();
-    server.waitForFinished();
 }
 
 } // namespace

@@ -1,10 +1,11 @@
+#include "PasteRoutes.h"
+
 #include "platform/widgets/EditCommands.h"
 #include "platform/widgets/FieldEditRoutes.h"
 #include "platform/widgets/MenuItem.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -308,46 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class Owner { WithText, ThatNeverAnswers };
 
-// Every way the operator can paste into a field.
-enum class Route { EditMenu, CtrlV, ShiftInsert, ContextMenu };
-
-std::string RouteName(Route route)
-{
-    static constexpr const char* names[] = {"EditMenu", "CtrlV", "ShiftInsert", "ContextMenu"};
-    return names[static_cast<int>(route)];
-}
-
-void PrintTo(Route route, std::ostream* out)
-{
-    *out << RouteName(route);
-}
-
 void PrintTo(Owner owner, std::ostream* out)
 {
     *out << (owner == Owner::WithText ? "WithText" : "ThatNeverAnswers");
 }
 
-// The context menu the field shows at the operator's right click, once it shows.
-QMenu* OpenContextMenu(QLineEdit& field)
-{
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(&field, &click);
-    auto* menu = field.findChild<QMenu*>();
-    if (!menu || !QTest::qWaitForWindowExposed(menu))
-        return nullptr;
-    return menu;
-}
-
-QAction* ActionNamed(const QMenu& menu, const QString& text)
-{
-    for (QAction* action : menu.actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
-// A field typed into, its last word selected, with every route of pasting into it.
+// A field typed into, its last word selected.
 class FieldToPasteInto : public FarAwayClipboard {
 protected:
     void SetUp() override
@@ -366,44 +333,20 @@ protected:
         FarAwayClipboard::TearDown();
     }
 
-    void Paste(Route route)
-    {
-        switch (route) {
-        case Route::EditMenu:
-            Perform(EditCommand::Paste, &field);
-            break;
-        case Route::CtrlV:
-            QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-            break;
-        case Route::ShiftInsert:
-            QTest::keyClick(&field, Qt::Key_Insert, Qt::ShiftModifier);
-            break;
-        case Route::ContextMenu:
-            QMenu* menu = OpenContextMenu(field);
-            ASSERT_NE(menu, nullptr);
-            QAction* paste = ActionNamed(*menu, u"&Paste"_qs);
-            ASSERT_NE(paste, nullptr);
-            ASSERT_TRUE(paste->isEnabled()) << "another program's data may be text";
-            paste->trigger();
-            menu->close();
-            break;
-        }
-    }
-
     QLineEdit field;
 };
 
-class PasteRoute : public FieldToPasteInto, public testing::WithParamInterface<std::tuple<Route, Owner>> {};
+class PasteInto : public FieldToPasteInto, public testing::WithParamInterface<std::tuple<PasteRoute, Owner>> {};
 
 // On X each question to an owner that never answers waits seconds for it: every route asks once,
 // as the Edit menu's Paste does, and whatever does not arrive takes nothing away.
-TEST_P(PasteRoute, AsksTheOwnerOnceAndRemovesTextOnlyForTextThatArrived)
+TEST_P(PasteInto, AsksTheOwnerOnceAndRemovesTextOnlyForTextThatArrived)
 {
     const auto [route, owner] = GetParam();
     const bool answers = owner == Owner::WithText;
     const std::shared_ptr<int> asked = Hold(answers ? u"text/plain"_qs : QString(), "far away");
 
-    Paste(route);
+    ASSERT_TRUE(PasteBy(route, field));
 
     if (answers) {
         EXPECT_EQ(field.text(), u"hello far away"_qs);
@@ -417,37 +360,37 @@ TEST_P(PasteRoute, AsksTheOwnerOnceAndRemovesTextOnlyForTextThatArrived)
     }
 }
 
-class PasteRouteUndo : public FieldToPasteInto, public testing::WithParamInterface<Route> {};
+class UndoAfterPasting : public FieldToPasteInto, public testing::WithParamInterface<PasteRoute> {};
 
 // What the operator typed just before stays when Undo takes back the paste.
-TEST_P(PasteRouteUndo, TakesBackThePasteAloneAfterTyping)
+TEST_P(UndoAfterPasting, TakesBackThePasteAloneAfterTyping)
 {
-    const Route route = GetParam();
     (void)Hold(u"text/plain"_qs, " far away");
     field.end(false);
     QTest::keyClicks(&field, u"!"_qs);
 
-    Paste(route);
+    ASSERT_TRUE(PasteBy(GetParam(), field));
     ASSERT_EQ(field.text(), u"hello world! far away"_qs);
     field.undo();
     EXPECT_EQ(field.text(), u"hello world!"_qs);
 }
 
-std::string PasteRouteName(const testing::TestParamInfo<std::tuple<Route, Owner>>& row)
+std::string PasteIntoName(const testing::TestParamInfo<std::tuple<PasteRoute, Owner>>& row)
 {
-    return RouteName(std::get<0>(row.param)) +
+    return PasteRouteName(std::get<0>(row.param)) +
            (std::get<1>(row.param) == Owner::WithText ? "WithText" : "FromAnOwnerThatNeverAnswers");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PasteRoute,
-    testing::Combine(testing::Values(Route::EditMenu, Route::CtrlV, Route::ShiftInsert, Route::ContextMenu),
-                     testing::Values(Owner::WithText, Owner::ThatNeverAnswers)),
-    PasteRouteName);
+// A middle click pastes the selection, which the offscreen platform does not have.
+const auto RoutesOffscreen =
+    testing::Values(PasteRoute::EditMenu, PasteRoute::CtrlV, PasteRoute::ShiftInsert, PasteRoute::ContextMenu);
 
-INSTANTIATE_TEST_SUITE_P(Table, PasteRouteUndo,
-                         testing::Values(Route::EditMenu, Route::CtrlV, Route::ShiftInsert, Route::ContextMenu),
-                         [](const testing::TestParamInfo<Route>& row) { return RouteName(row.param); });
+INSTANTIATE_TEST_SUITE_P(Table, PasteInto,
+                         testing::Combine(RoutesOffscreen, testing::Values(Owner::WithText, Owner::ThatNeverAnswers)),
+                         PasteIntoName);
+
+INSTANTIATE_TEST_SUITE_P(Table, UndoAfterPasting, RoutesOffscreen,
+                         [](const testing::TestParamInfo<PasteRoute>& row) { return PasteRouteName(row.param); });
 
 struct ContextMenuCase {
     const char* name;

@@ -1,3 +1,4 @@
+#include "ArgumentVector.h"
 #include "LeakSuppressions.h"
 #include "ProcessStateReset.h"
 
@@ -75,14 +76,10 @@ TEST_P(ProgramRun, CtrlQInTheMainWindowEndsTheRunWithStatus0AndReleasesEverythin
     CtrlQRuntime runtime(std::move(initializers));
     std::vector<std::string> arguments{"velkantor-debugger", "-platform", "offscreen"};
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(arguments.size());
+    ArgumentVector argv(arguments);
 
     testing::internal::CaptureStderr();
-    const int status = shell::main(runtime, argc, argv.data());
+    const int status = shell::main(runtime, argv.Count(), argv.Vector());
     const std::string error = testing::internal::GetCapturedStderr();
 
     if (row.line.empty()) {

@@ -1,3 +1,4 @@
+#include "ArgumentVector.h"
 #include "ScriptedRuntime.h"
 
 #include "shell/Startup.h"
@@ -112,19 +113,15 @@ TEST_P(RunTest, RunsTheStepsInOrderAndEndsWithTheExpectedStatus)
     TestWindow1::failOpen = row.windowFails;
     std::vector<std::string> arguments{"velkantor-debugger"};
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(arguments.size());
+    ArgumentVector argv(arguments);
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int status = -1;
     if (row.offMainThread)
-        std::thread([&] { status = shell::main(runtime, argc, argv.data()); }).join();
+        std::thread([&] { status = shell::main(runtime, argv.Count(), argv.Vector()); }).join();
     else
-        status = shell::main(runtime, argc, argv.data());
+        status = shell::main(runtime, argv.Count(), argv.Vector());
     const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(runtime.steps, row.steps);

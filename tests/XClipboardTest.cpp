@@ -1,16 +1,13 @@
+#include "PasteRoutes.h"
 #include "SilentSelectionOwner.h"
 #include "VirtualXServer.h"
 
-#include "platform/widgets/EditCommands.h"
 #include "platform/widgets/FieldEditRoutes.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -39,75 +36,33 @@ protected:
     SilentSelectionOwner owner{qEnvironmentVariable("DISPLAY").toStdString()};
 };
 
-QMenu* OpenContextMenu(QLineEdit& field)
-{
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(&field, &click);
-    auto* menu = field.findChild<QMenu*>();
-    return menu && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
-}
-
 TEST_F(OnXWithASilentClipboardOwner, TheFieldsContextMenuOpensWithoutAskingIt)
 {
     QMenu* menu = OpenContextMenu(field);
     ASSERT_NE(menu, nullptr);
-    const QList<QAction*> actions = menu->actions();
-    const auto paste =
-        std::ranges::find_if(actions, [](const QAction* action) { return action->text() == u"&Paste"_qs; });
-    ASSERT_NE(paste, actions.end());
-    EXPECT_TRUE((*paste)->isEnabled()) << "another program's data may be text";
+    const QAction* paste = ContextMenuItem(*menu, u"&Paste"_qs);
+    ASSERT_NE(paste, nullptr);
+    EXPECT_TRUE(paste->isEnabled()) << "another program's data may be text";
     menu->close();
     EXPECT_EQ(owner.TakeRequestCount(), 0);
 }
 
-enum class Route { EditMenu, CtrlV, ContextMenu, MiddleClick };
-
-struct RouteCase {
-    const char* name;
-    Route route;
-};
-
-void PrintTo(const RouteCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class PasteOnX : public OnXWithASilentClipboardOwner, public testing::WithParamInterface<RouteCase> {};
+class PasteOnX : public OnXWithASilentClipboardOwner, public testing::WithParamInterface<PasteRoute> {};
 
 // Each request waits seconds for an owner that never answers: every route makes one, as the Edit
 // menu's Paste does, and takes away nothing when no text arrives.
 TEST_P(PasteOnX, AsksTheSilentOwnerOnceAndLosesNoText)
 {
-    switch (GetParam().route) {
-    case Route::EditMenu:
-        Perform(EditCommand::Paste, &field);
-        break;
-    case Route::CtrlV:
-        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Route::ContextMenu:
-        if (QMenu* menu = OpenContextMenu(field)) {
-            for (QAction* action : menu->actions()) {
-                if (action->text() == u"&Paste"_qs)
-                    action->trigger();
-            }
-            menu->close();
-        }
-        break;
-    case Route::MiddleClick:
-        QTest::mouseClick(&field, Qt::MiddleButton, {}, QPoint(5, field.height() / 2));
-        break;
-    }
+    ASSERT_TRUE(PasteBy(GetParam(), field));
 
     EXPECT_EQ(field.text().toStdString(), "hello world");
     EXPECT_EQ(owner.TakeRequestCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PasteOnX,
-                         testing::Values(RouteCase{"EditMenu", Route::EditMenu}, RouteCase{"CtrlV", Route::CtrlV},
-                                         RouteCase{"ContextMenu", Route::ContextMenu},
-                                         RouteCase{"MiddleClick", Route::MiddleClick}),
-                         [](const testing::TestParamInfo<RouteCase>& row) { return std::string(row.param.name); });
+                         testing::Values(PasteRoute::EditMenu, PasteRoute::CtrlV, PasteRoute::ContextMenu,
+                                         PasteRoute::MiddleClick),
+                         [](const testing::TestParamInfo<PasteRoute>& row) { return PasteRouteName(row.param); });
 
 // Runs the suite above in this same program, started again on a virtual X server.
 TEST(PasteRoutes, WaitOnASilentClipboardOwnerNoLongerThanTheEditMenu)

@@ -271,6 +271,7 @@ struct FarAwayCase {
     bool readOnly;
     bool canPerform;
     QString textAfterPaste;
+    QByteArray held = "far away";
 };
 
 void PrintTo(const FarAwayCase& row, std::ostream* out)
@@ -283,7 +284,7 @@ class PasteFromAnotherProgram : public FarAwayClipboard, public testing::WithPar
 TEST_P(PasteFromAnotherProgram, IsOfferedWithoutAskingAndAsksOnlyWhenChosen)
 {
     const FarAwayCase& c = GetParam();
-    const std::shared_ptr<int> asked = Hold(QString::fromLatin1(c.format), "far away");
+    const std::shared_ptr<int> asked = Hold(QString::fromLatin1(c.format), c.held);
     Situation s;
     FieldWithSelection(s);
     s.field.setReadOnly(c.readOnly);
@@ -304,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PasteFromAnotherProgram,
     testing::Values(FarAwayCase{"Text", "text/plain", false, true, u"hello far away"_qs},
                     FarAwayCase{"AnImageOnly", "image/png", false, true, hello},
+                    FarAwayCase{"AListOfFiles", "text/uri-list", false, true, u"hello file:///tmp/frame.bin"_qs,
+                                "file:///tmp/frame.bin\r\n"},
                     FarAwayCase{"TextIntoAReadOnlyField", "text/plain", true, false, hello}),
     [](const testing::TestParamInfo<FarAwayCase>& row) { return std::string(row.param.name); });
 

@@ -18,14 +18,17 @@ namespace platform {
 namespace {
 
 // Asks the clipboard's owner, which may be another program, and waits for its answer: once, for
-// the list of its formats, where QMimeData::hasText would ask twice.
+// the list of its formats, where QMimeData::hasText would ask twice. A list of files or links
+// reads as text too.
 bool ClipboardHasText(QClipboard::Mode mode = QClipboard::Clipboard)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
     if (data == nullptr)
         return false;
     const QStringList formats = data->formats();
-    return std::ranges::any_of(formats, [](const QString& format) { return format.startsWith(u"text/plain"); });
+    return std::ranges::any_of(formats, [](const QString& format) {
+        return format.startsWith(u"text/plain") || format == u"text/uri-list";
+    });
 }
 
 // Never waits on another program, which may take seconds to answer or never answer at all: what

@@ -22,6 +22,8 @@ case "${1:-}" in
     options+=(-DVELKANTOR_BENCH=ON)
     ;;
 esac
+# Every build here is one that tests or benchmarks run from, CI's among them: a warning fails it.
+options+=(-DVELKANTOR_WERROR=ON)
 cmake -S . -B "$dir" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)" >&2
 echo "$dir"

@@ -8,8 +8,11 @@ cd "$(dirname "$0")/.."
 only_options "--host-network" "$@"
 
 scripts/install-deps.sh
-dir=$(scripts/build.sh | tail -n 1)
+# The program alone, as the README's install builds it: no tests or benchmarks (scripts/test.sh and
+# scripts/bench.sh build those).
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-release -j "$(nproc)" --target velkantor-debugger
 if [ "${1:-}" = "--host-network" ]; then
-  exec "$dir/velkantor-debugger"
+  exec build-release/velkantor-debugger
 fi
-exec scripts/in-test-network.sh "$dir/velkantor-debugger"
+exec scripts/in-test-network.sh build-release/velkantor-debugger

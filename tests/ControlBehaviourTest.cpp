@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -437,7 +438,8 @@ TEST(TextField, TextIsWhatTheOperatorTyped)
 
 namespace {
 
-enum class Entry { Pasted, SetByTheProgram, Stored, SetBeforeItsWidgetExists };
+// Typed: committed by an input method, as keys that the field takes as text.
+enum class Entry { Pasted, Typed, SetByTheProgram, Stored, SetBeforeItsWidgetExists };
 
 struct OneLineCase {
     const char* name;
@@ -480,12 +482,20 @@ TEST_P(TextFieldOneLine, HoldsWhatItShowsOnOneLine)
         QApplication::clipboard()->setText(row.entered);
         lineEdit.selectAll();
         lineEdit.paste();
+    } else if (row.entry == Entry::Typed) {
+        lineEdit.setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(row.entered);
+        QCoreApplication::sendEvent(&lineEdit, &commit);
     } else if (row.entry == Entry::SetByTheProgram) {
         field->SetText(row.entered.toStdString());
     }
 
     EXPECT_EQ(field->Text(), row.held);
     EXPECT_EQ(lineEdit.displayText(), lineEdit.text());
+    if (row.entry == Entry::Typed || row.entry == Entry::Pasted) {
+        EXPECT_EQ(lineEdit.cursorPosition(), lineEdit.text().size()) << "the cursor is not after what was entered";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -497,9 +507,21 @@ INSTANTIATE_TEST_SUITE_P(
                     OneLineCase{"PastedOtherControls", Entry::Pasted, "a\x01\x1B[0m", "a  [0m"},
                     OneLineCase{"PastedTabStays", Entry::Pasted, "a\tb", "a\tb"},
                     OneLineCase{"PastedPlainText", Entry::Pasted, "10.10.0.3", "10.10.0.3"},
+                    OneLineCase{"PastedRightToLeftOverride", Entry::Pasted, "\u202E10.10.0.3", "10.10.0.3"},
+                    OneLineCase{"PastedMarksAndIsolates", Entry::Pasted, "\u200E1\u200F0\u2066.\u2069\u061C3\u202C",
+                                "10.3"},
+                    OneLineCase{"PastedZeroWidthCharacters", Entry::Pasted, "1\u200B0\u200C.\u200D1\u2060\uFEFF",
+                                "10.1"},
+                    OneLineCase{"PastedTagsBeyondTheBasicPlane", Entry::Pasted, "a\U000E0001\U000E0041b", "ab"},
+                    OneLineCase{"PastedEmojiStays", Entry::Pasted, "a\U0001F600b", "a\U0001F600b"},
+                    OneLineCase{"TypedRightToLeftOverride", Entry::Typed, "1\u202E0.\u200B3", "10.3"},
                     OneLineCase{"SetByTheProgram", Entry::SetByTheProgram, "a\nb", "a b"},
+                    OneLineCase{"SetByTheProgramWithAnOverride", Entry::SetByTheProgram, "\u202Ea\nb", "a b"},
                     OneLineCase{"Stored", Entry::Stored, "a\r\nb", "a  b"},
-                    OneLineCase{"SetBeforeItsWidgetExists", Entry::SetBeforeItsWidgetExists, "a\nb", "a b"}),
+                    OneLineCase{"StoredWithAByteOrderMark", Entry::Stored, "\uFEFFa", "a"},
+                    OneLineCase{"SetBeforeItsWidgetExists", Entry::SetBeforeItsWidgetExists, "a\nb", "a b"},
+                    OneLineCase{"SetWithAnIsolateBeforeItsWidgetExists", Entry::SetBeforeItsWidgetExists,
+                                "a\u2067b", "ab"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

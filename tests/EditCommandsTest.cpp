@@ -1,4 +1,7 @@
+#include "PasteRoutes.h"
+
 #include "platform/widgets/EditCommands.h"
+#include "platform/widgets/FieldEditRoutes.h"
 #include "platform/widgets/MenuItem.h"
 
 #include <QApplication>
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
 #include <ostream>
 
 using namespace platform;
@@ -215,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
 
 // What another program holds on the clipboard: every question about it would wait for that
-// program's answer, which may never come, so the test counts the questions instead.
+// program's answer, which may never come, so the test counts the questions instead. Without a
+// format it is an owner that never answers: each question ends with nothing, as when it times out.
 class FarAwayData : public QMimeData {
 public:
     FarAwayData(QString format, QByteArray bytes, std::shared_ptr<int> asked)
@@ -226,19 +232,19 @@ public:
     QStringList formats() const override
     {
         ++*asked_;
-        return {format_};
+        return format_.isEmpty() ? QStringList() : QStringList{format_};
     }
     bool hasFormat(const QString& mimeType) const override
     {
         ++*asked_;
-        return mimeType == format_;
+        return !format_.isEmpty() && mimeType == format_;
     }
 
 protected:
     QVariant retrieveData(const QString& mimeType, QMetaType) const override
     {
         ++*asked_;
-        return mimeType == format_ ? QVariant(bytes_) : QVariant();
+        return !format_.isEmpty() && mimeType == format_ ? QVariant(bytes_) : QVariant();
     }
 
 private:
@@ -265,6 +271,7 @@ struct FarAwayCase {
     bool readOnly;
     bool canPerform;
     QString textAfterPaste;
+    QByteArray held = "far away";
 };
 
 void PrintTo(const FarAwayCase& row, std::ostream* out)
@@ -277,7 +284,7 @@ class PasteFromAnotherProgram : public FarAwayClipboard, public testing::WithPar
 TEST_P(PasteFromAnotherProgram, IsOfferedWithoutAskingAndAsksOnlyWhenChosen)
 {
     const FarAwayCase& c = GetParam();
-    const std::shared_ptr<int> asked = Hold(QString::fromLatin1(c.format), "far away");
+    const std::shared_ptr<int> asked = Hold(QString::fromLatin1(c.format), c.held);
     Situation s;
     FieldWithSelection(s);
     s.field.setReadOnly(c.readOnly);
@@ -298,8 +305,143 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PasteFromAnotherProgram,
     testing::Values(FarAwayCase{"Text", "text/plain", false, true, u"hello far away"_qs},
                     FarAwayCase{"AnImageOnly", "image/png", false, true, hello},
+                    FarAwayCase{"AListOfFiles", "text/uri-list", false, true, u"hello file:///tmp/frame.bin"_qs,
+                                "file:///tmp/frame.bin\r\n"},
                     FarAwayCase{"TextIntoAReadOnlyField", "text/plain", true, false, hello}),
     [](const testing::TestParamInfo<FarAwayCase>& row) { return std::string(row.param.name); });
+
+enum class Owner { WithText, ThatNeverAnswers };
+
+void PrintTo(Owner owner, std::ostream* out)
+{
+    *out << (owner == Owner::WithText ? "WithText" : "ThatNeverAnswers");
+}
+
+// A field typed into, its last word selected.
+class FieldToPasteInto : public FarAwayClipboard {
+protected:
+    void SetUp() override
+    {
+        RouteEditingThroughEditCommands(field);
+        field.show();
+        QApplication::setActiveWindow(&field);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+        QTest::keyClicks(&field, hello);
+        field.setSelection(6, 5);
+    }
+    void TearDown() override
+    {
+        for (QMenu* menu : field.findChildren<QMenu*>())
+            menu->close();
+        FarAwayClipboard::TearDown();
+    }
+
+    QLineEdit field;
+};
+
+class PasteInto : public FieldToPasteInto, public testing::WithParamInterface<std::tuple<PasteRoute, Owner>> {};
+
+// On X each question to an owner that never answers waits seconds for it: every route asks once,
+// as the Edit menu's Paste does, and whatever does not arrive takes nothing away.
+TEST_P(PasteInto, AsksTheOwnerOnceAndRemovesTextOnlyForTextThatArrived)
+{
+    const auto [route, owner] = GetParam();
+    const bool answers = owner == Owner::WithText;
+    const std::shared_ptr<int> asked = Hold(answers ? u"text/plain"_qs : QString(), "far away");
+
+    ASSERT_TRUE(PasteBy(route, field));
+
+    if (answers) {
+        EXPECT_EQ(field.text(), u"hello far away"_qs);
+        field.undo();
+        EXPECT_EQ(field.text(), hello) << "Undo takes back the paste alone";
+        EXPECT_EQ(field.selectedText(), u"world"_qs);
+    } else {
+        EXPECT_EQ(field.text(), hello);
+        EXPECT_EQ(field.selectedText(), u"world"_qs);
+        EXPECT_EQ(*asked, 1);
+    }
+}
+
+class UndoAfterPasting : public FieldToPasteInto, public testing::WithParamInterface<PasteRoute> {};
+
+// What the operator typed just before stays when Undo takes back the paste.
+TEST_P(UndoAfterPasting, TakesBackThePasteAloneAfterTyping)
+{
+    (void)Hold(u"text/plain"_qs, " far away");
+    field.end(false);
+    QTest::keyClicks(&field, u"!"_qs);
+
+    ASSERT_TRUE(PasteBy(GetParam(), field));
+    ASSERT_EQ(field.text(), u"hello world! far away"_qs);
+    field.undo();
+    EXPECT_EQ(field.text(), u"hello world!"_qs);
+}
+
+std::string PasteIntoName(const testing::TestParamInfo<std::tuple<PasteRoute, Owner>>& row)
+{
+    return PasteRouteName(std::get<0>(row.param)) +
+           (std::get<1>(row.param) == Owner::WithText ? "WithText" : "FromAnOwnerThatNeverAnswers");
+}
+
+// A middle click pastes the selection, which the offscreen platform does not have.
+const auto RoutesOffscreen =
+    testing::Values(PasteRoute::EditMenu, PasteRoute::CtrlV, PasteRoute::ShiftInsert, PasteRoute::ContextMenu);
+
+INSTANTIATE_TEST_SUITE_P(Table, PasteInto,
+                         testing::Combine(RoutesOffscreen, testing::Values(Owner::WithText, Owner::ThatNeverAnswers)),
+                         PasteIntoName);
+
+INSTANTIATE_TEST_SUITE_P(Table, UndoAfterPasting, RoutesOffscreen,
+                         [](const testing::TestParamInfo<PasteRoute>& row) { return PasteRouteName(row.param); });
+
+struct ContextMenuCase {
+    const char* name;
+    void (*arrange)(Situation&);
+    // Enabled items, in menu order.
+    std::vector<QString> enabled;
+};
+
+void PrintTo(const ContextMenuCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FieldContextMenu : public FarAwayClipboard, public testing::WithParamInterface<ContextMenuCase> {};
+
+// Opening it never waits on another program: its items follow the Edit menu's rules.
+TEST_P(FieldContextMenu, OffersTheEditCommandsWithoutAskingTheClipboardsOwner)
+{
+    const ContextMenuCase& row = GetParam();
+    const std::shared_ptr<int> asked = Hold(QString(), {});
+    Situation s;
+    row.arrange(s);
+    RouteEditingThroughEditCommands(s.field);
+    s.field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.field));
+
+    QMenu* menu = OpenContextMenu(s.field);
+    ASSERT_NE(menu, nullptr);
+    std::vector<QString> enabled;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->isEnabled())
+            enabled.push_back(action->text());
+    }
+    menu->close();
+
+    EXPECT_EQ(*asked, 0);
+    EXPECT_EQ(enabled, row.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldContextMenu,
+    testing::Values(ContextMenuCase{"WithSelection", FieldWithSelection,
+                                    {u"Cu&t"_qs, u"&Copy"_qs, u"&Paste"_qs, u"&Delete"_qs, u"Select &All"_qs}},
+                    ContextMenuCase{"AfterTyping", FieldAfterTyping, {u"&Undo"_qs, u"&Paste"_qs, u"Select &All"_qs}},
+                    ContextMenuCase{"ReadOnly", ReadOnlyFieldWithSelection, {u"&Copy"_qs, u"Select &All"_qs}},
+                    ContextMenuCase{"Password", PasswordFieldWithSelection,
+                                    {u"&Paste"_qs, u"&Delete"_qs, u"Select &All"_qs}}),
+    [](const testing::TestParamInfo<ContextMenuCase>& row) { return std::string(row.param.name); });
 
 Ref<MenuItem> NewEditItem(const std::string& name, const std::string& shortcut)
 {

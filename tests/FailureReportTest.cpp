@@ -1,5 +1,8 @@
 #include "platform/network/SocketException.h"
 #include "platform/object/FailureReport.h"
+#include "platform/object/Text.h"
+
+#include <QChar>
 
 #include <gtest/gtest.h>
 
@@ -64,10 +67,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReportLineCase{"ZeroByte", std::string("a\0b", 3), "a\\x00b"},
         ReportLineCase{"Delete", "a\x7F", "a\\x7F"},
         ReportLineCase{"NextLineControl", "a\xC2\x85z", "a\\u0085z"},
+        ReportLineCase{"RightToLeftOverride", "Cannot send to \"\xE2\x80\xAE" "10.10.0.3\".",
+                       "Cannot send to \"\\u202E10.10.0.3\"."},
+        ReportLineCase{"IsolatesAndArabicLetterMark", "\xE2\x81\xA6" "a\xD8\x9C" "b\xE2\x81\xA9",
+                       "\\u2066a\\u061Cb\\u2069"},
+        ReportLineCase{"ZeroWidthCharactersAndByteOrderMark", "1\xE2\x80\x8B" "0\xE2\x80\x8D" "1\xE2\x81\xA0\xEF\xBB\xBF",
+                       "1\\u200B0\\u200D1\\u2060\\uFEFF"},
+        ReportLineCase{"TagBeyondTheBasicPlane", "a\xF3\xA0\x80\x81z", "a\\U000E0001z"},
+        ReportLineCase{"OverlongOrCutShortFormsStayAsTheyAre", "\xE0\x80\xAE|\xC1\x8D|\xE2\x80",
+                       "\xE0\x80\xAE|\xC1\x8D|\xE2\x80"},
         ReportLineCase{"BytesAbove127StayAsTheyAre", "Gr\xC3\xBC\xC3\x9F\x65 \xC2\xA0\xFF\xC2",
                        "Gr\xC3\xBC\xC3\x9F\x65 \xC2\xA0\xFF\xC2"},
         ReportLineCase{"BackslashStays", "C:\\n", "C:\\n"},
         ReportLineCase{"LongestFieldWithALineBreak", LongField + "\n" + LongField, LongField + "\\n" + LongField}),
     [](const testing::TestParamInfo<ReportLineCase>& param) { return std::string(param.param.name); });
+
+// The text layer keeps its own table; it must say what the toolkit's Unicode data says, or name
+// characters that data does not know yet.
+TEST(FormatCharacters, AreExactlyUnicodesCategoryCf)
+{
+    for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+        const QChar::Category category = QChar::category(codePoint);
+        if (category == QChar::Other_Format) {
+            EXPECT_TRUE(IsFormatCharacter(codePoint)) << std::hex << "U+" << static_cast<unsigned>(codePoint);
+        } else if (category != QChar::Other_NotAssigned) {
+            EXPECT_FALSE(IsFormatCharacter(codePoint)) << std::hex << "U+" << static_cast<unsigned>(codePoint);
+        }
+    }
+}
 
 } // namespace

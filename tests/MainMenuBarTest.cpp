@@ -53,10 +53,10 @@ TEST_P(MenuEntryTest, SitsInItsPlaceWithItsTextAndShortcut)
 
     const QAction* action = item->Action();
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->isSeparator(), entry.text == "-");
-    if (!action->isSeparator()) {
-        EXPECT_EQ(action->text().toStdString(), entry.text);
-    }
+    // A separator keeps its caption as an item, but shows a plain line: its action has no text.
+    const bool separator = entry.text == "-";
+    EXPECT_EQ(action->isSeparator(), separator);
+    EXPECT_EQ(action->text().toStdString(), separator ? "" : entry.text);
     EXPECT_EQ(action->shortcut(),
               QKeySequence(QString::fromStdString(entry.keyboardShortcut.value_or("")), QKeySequence::PortableText));
     EXPECT_TRUE(action->isVisible());

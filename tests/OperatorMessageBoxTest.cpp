@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,25 @@ TEST_F(OperatorMessageBox, TheLongestFieldIsShownShortenedInBoundedLines)
     EXPECT_LE(std::ranges::count(shown, '\n'), 8);
     EXPECT_LT(shown.size(), 1000U);
     ExpectFits(*box);
+}
+
+// A failure reported while another program holds the focus gets a box of its own, with no window
+// of the program's to sit on. Closing the last window must still end the run.
+TEST_F(OperatorMessageBox, LeftOpenDoesNotKeepTheRunGoingOnceTheLastWindowCloses)
+{
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(nullptr);
+    ShowOperatorMessageBox("SocketException: Cannot send to \"10.10.0.3:1001\": no route.");
+    QMessageBox* box = ShownBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->parentWidget(), nullptr);
+
+    QTimer::singleShot(0, &window, &QWidget::close);
+    // Ends a loop that the closing failed to end, so that the failure shows instead of a hang.
+    QTimer::singleShot(10000, QCoreApplication::instance(), [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the box kept the run going";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ArgumentVector.h"
 #include "LeakSuppressions.h"
 #include "ProcessStateReset.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -50,29 +52,57 @@ public:
     }
 };
 
-TEST(ProgramRun, CtrlQInTheMainWindowEndsTheRunWithStatus0AndReleasesEverything)
+struct RunCase {
+    const char* name;
+    // After the program's name and -platform offscreen.
+    std::vector<std::string> arguments;
+    // The one line of the program's own on stderr (the toolkit's chatter aside); none when empty.
+    std::string line;
+};
+
+void PrintTo(const RunCase& row, std::ostream* out)
 {
+    *out << row.name;
+}
+
+class ProgramRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(ProgramRun, CtrlQInTheMainWindowEndsTheRunWithStatus0AndReleasesEverything)
+{
+    const RunCase& row = GetParam();
     auto initializers = shell::ClassInitializers();
     const auto windowClasses = window::ClassInitializers();
     initializers.insert(initializers.end(), windowClasses.begin(), windowClasses.end());
     CtrlQRuntime runtime(std::move(initializers));
-    char program[] = "velkantor-debugger";
-    char platformOption[] = "-platform";
-    char platformName[] = "offscreen";
-    char* argv[] = {program, platformOption, platformName, nullptr};
-    int argc = 3;
+    std::vector<std::string> arguments{"velkantor-debugger", "-platform", "offscreen"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    ArgumentVector argv(arguments);
 
-    const int status = shell::main(runtime, argc, argv);
+    testing::internal::CaptureStderr();
+    const int status = shell::main(runtime, argv.Count(), argv.Vector());
+    const std::string error = testing::internal::GetCapturedStderr();
 
+    if (row.line.empty()) {
+        EXPECT_EQ(error.find("Velkantor Debugger: "), std::string::npos) << error;
+    } else {
+        EXPECT_NE(error.find(row.line), std::string::npos) << error;
+        EXPECT_EQ(error.find("Velkantor Debugger: "), error.rfind("Velkantor Debugger: ")) << error;
+    }
     EXPECT_EQ(status, 0);
-    const std::string version = std::to_string(shell::VersionMajor) + "." + std::to_string(shell::VersionMinor) +
-                                "." + std::to_string(shell::VersionPatch);
-    EXPECT_EQ(runtime.titleWhileRunning, "Velkantor Debugger v." + version);
+    EXPECT_EQ(runtime.titleWhileRunning, "Velkantor Debugger v." + std::string(shell::VersionText));
     EXPECT_EQ(QGuiApplication::platformName(), "offscreen");
     EXPECT_EQ(_GetAppObject(), nullptr);
     EXPECT_EQ(_GetImplicitWindow("Window1.Window1"), nullptr);
     EXPECT_TRUE(runtime.windowWidget.isNull()) << "the window outlived the finalisers";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ProgramRun,
+    testing::Values(RunCase{"OnlyQtsOwn", {}, ""},
+                    RunCase{"AFileTheProgramIgnores",
+                            {"frame.bin"},
+                            "Velkantor Debugger: ignored argument \"frame.bin\" (see --help)\n"}),
+    [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
 // The run makes its QApplication and, as the program does, never destroys it: a test that runs
 // the program again in this process needs the earlier one gone, as in a new process.

@@ -1,9 +1,10 @@
+#include "VirtualXServer.h"
 #include "XWindowDestroyer.h"
+
+#include "shell/Version.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,36 @@ QString ProgramPath()
 
 const QStringList Offscreen{"-platform", "offscreen"};
 
+const std::string VersionLine = "Velkantor Debugger " + std::string(shell::VersionText) + "\n";
+
 // A start-up that fails or crashes ends the process at once; a healthy one waits for the operator.
-void ExpectKeepsRunning(const QStringList& arguments)
+// Returns what it wrote on stderr meanwhile.
+std::string ExpectKeepsRunning(const QStringList& arguments)
 {
     QProcess process;
     process.start(ProgramPath(), arguments);
-    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+    EXPECT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
 
     const bool ended = process.waitForFinished(1000);
-    EXPECT_FALSE(ended) << "exit status " << process.exitCode() << ": "
-                        << process.readAllStandardError().toStdString();
+    std::string error = process.readAllStandardError().toStdString();
+    EXPECT_FALSE(ended) << "exit status " << process.exitCode() << ": " << error;
 
     process.kill();
     process.waitForFinished();
+    return error + process.readAllStandardError().toStdString();
+}
+
+// The program's own lines on stderr, each starting with its name; the toolkit's chatter aside.
+std::vector<std::string> OwnLines(const std::string& error)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < error.size();) {
+        const std::size_t end = std::min(error.find('\n', start), error.size());
+        if (const std::string line = error.substr(start, end - start); line.starts_with("Velkantor Debugger: "))
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
 }
 
 class Program : public testing::Test {
@@ -48,8 +66,43 @@ TEST_F(Program, StartsAndKeepsRunningUntilQuit)
 
 TEST_F(Program, QtsOwnOptionsKeepWorking)
 {
-    ExpectKeepsRunning(Offscreen + QStringList{"-style", "fusion", "-reverse"});
+    EXPECT_EQ(OwnLines(ExpectKeepsRunning(Offscreen + QStringList{"-style", "fusion", "-reverse"})),
+              std::vector<std::string>{});
 }
+
+struct IgnoredCase {
+    const char* name;
+    QStringList arguments;
+    // The one line of the program's own on stderr.
+    std::string line;
+};
+
+void PrintTo(const IgnoredCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class IgnoredArguments : public Program, public testing::WithParamInterface<IgnoredCase> {};
+
+// Whatever started the program with an argument it does not take still gets the window.
+TEST_P(IgnoredArguments, AreNamedInOneLineAndTheWindowOpensAsBefore)
+{
+    const IgnoredCase& row = GetParam();
+    EXPECT_EQ(OwnLines(ExpectKeepsRunning(row.arguments)), std::vector<std::string>{row.line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IgnoredArguments,
+    testing::Values(
+        IgnoredCase{"UnknownOption", Offscreen + QStringList{"--bogus"},
+                    "Velkantor Debugger: ignored argument \"--bogus\" (see --help)"},
+        IgnoredCase{"OptionWithALineBreak", Offscreen + QStringList{"--a\nb"},
+                    "Velkantor Debugger: ignored argument \"--a\\nb\" (see --help)"},
+        IgnoredCase{"FileAmongQtsOptions", QStringList{"frame.bin", "-style", "fusion", "-reverse"} + Offscreen,
+                    "Velkantor Debugger: ignored argument \"frame.bin\" (see --help)"},
+        IgnoredCase{"AnOlderQtsOptionAndAFile", Offscreen + QStringList{"-sync", "frame.bin"},
+                    "Velkantor Debugger: ignored arguments \"-sync\", \"frame.bin\" (see --help)"}),
+    [](const testing::TestParamInfo<IgnoredCase>& param) { return std::string(param.param.name); });
 
 struct RunCase {
     const char* name;
@@ -110,26 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RunCase{"HelpWithoutADisplay", {"--help"}, nullptr, 0, "Usage: velkantor-debugger [Qt options]\n"},
         RunCase{"ShortHelp", {"-h"}, nullptr, 0, "Usage: velkantor-debugger [Qt options]\n"},
-        RunCase{"VersionWithoutADisplay", {"--version"}, nullptr, 0, "Velkantor Debugger 1.0.2\n"},
-        RunCase{"ShortVersionAfterAQtOption", Offscreen + QStringList{"-v"}, nullptr, 0, "Velkantor Debugger 1.0.2\n"},
-        RunCase{"UnknownOption",
-                Offscreen + QStringList{"--bogus"},
-                nullptr,
-                2,
-                "",
-                "Velkantor Debugger: unknown option \"--bogus\" (see --help)\n"},
-        RunCase{"UnknownOptionWithALineBreak",
-                Offscreen + QStringList{"--a\nb"},
-                nullptr,
-                2,
-                "",
-                "Velkantor Debugger: unknown option \"--a\\nb\" (see --help)\n"},
-        RunCase{"Argument",
-                QStringList{"frame.bin", "-style", "fusion", "-reverse"} + Offscreen,
-                nullptr,
-                2,
-                "",
-                "Velkantor Debugger: unexpected argument \"frame.bin\" (see --help)\n"},
+        RunCase{"VersionWithoutADisplay", {"--version"}, nullptr, 0, VersionLine},
+        RunCase{"ShortVersionAfterAQtOption", Offscreen + QStringList{"-v"}, nullptr, 0, VersionLine},
+        RunCase{"IgnoredArgumentWithoutADisplay", {"frame.bin"}, nullptr, 1, "", CannotOpenTheDisplay},
         RunCase{"NoDisplay", {}, nullptr, 1, "", CannotOpenTheDisplay},
         RunCase{"PlatformThatDoesNotExist", {}, "bogus", 1, "", CannotOpenTheDisplay},
         RunCase{"PlatformOptionThatDoesNotExist", {"-platform", "bogus"}, nullptr, 1, "", CannotOpenTheDisplay}),
@@ -138,36 +174,19 @@ INSTANTIATE_TEST_SUITE_P(
 // Another X client destroys the main window: the run ends as when the operator closes it.
 TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): this test needs a real X server";
-    QProcess server;
-    // Xvfb prints the number of a free display once it takes clients.
-    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-    ASSERT_TRUE(server.waitForStarted()) << server.errorString().toStdString();
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().toStdString();
-    const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", display);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-#ifdef __SANITIZE_ADDRESS__
-    // D-Bus and fontconfig, which the X platform loads, keep memory to the end of the process; the
-    // leak checker would turn that into status 1.
-    QTemporaryFile suppressions;
-    ASSERT_TRUE(suppressions.open());
-    suppressions.write("leak:libdbus-1\nleak:libfontconfig\n");
-    suppressions.flush();
-    environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions.fileName());
-#endif
+    VirtualXServer server;
+    if (!server.Installed())
+        GTEST_SKIP() << VirtualXServer::NotInstalled;
+    ASSERT_EQ(server.Error(), "");
+    const QString display = server.Display();
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(server.ClientEnvironment());
     process.start(ProgramPath(), {});
     ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
 
     bool destroyed = false;
     for (int attempt = 0; attempt < 200 && !destroyed && process.state() == QProcess::Running; ++attempt) {
-        destroyed = DestroyTopLevelWindow(display.toStdString(), "Velkantor Debugger v.1.0.2");
+        destroyed = DestroyTopLevelWindow(display.toStdString(), "Velkantor Debugger v." + std::string(shell::VersionText));
         if (!destroyed)
             process.waitForFinished(100);
     }
@@ -181,8 +200,6 @@ TEST_F(Program, EndsWithStatus0WhenAnotherClientDestroysItsWindow)
         process.kill();
         process.waitForFinished();
     }
-    server.terminate();
-    server.waitForFinished();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "ArgumentVector.h"
 #include "ScriptedRuntime.h"
 
 #include "shell/Startup.h"
+#include "shell/Version.h"
 
 #include "platform/widgets/Window.h"
 
@@ -111,19 +113,15 @@ TEST_P(RunTest, RunsTheStepsInOrderAndEndsWithTheExpectedStatus)
     TestWindow1::failOpen = row.windowFails;
     std::vector<std::string> arguments{"velkantor-debugger"};
     arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(arguments.size());
+    ArgumentVector argv(arguments);
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     int status = -1;
     if (row.offMainThread)
-        std::thread([&] { status = shell::main(runtime, argc, argv.data()); }).join();
+        std::thread([&] { status = shell::main(runtime, argv.Count(), argv.Vector()); }).join();
     else
-        status = shell::main(runtime, argc, argv.data());
+        status = shell::main(runtime, argv.Count(), argv.Vector());
     const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(runtime.steps, row.steps);
@@ -218,18 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
                 .status = 0},
         RunCase{.name = "VersionIsAnsweredBeforeTheSetUp",
                 .arguments = {"-platform", "offscreen", "--version"},
-                .printed = "Velkantor Debugger 1.0.2\n",
+                .printed = "Velkantor Debugger " + std::string(shell::VersionText) + "\n",
                 .status = 0},
-        RunCase{.name = "UnknownOptionEndsTheRunAfterTheSetUp",
+        RunCase{.name = "UnknownOptionIsNamedAndTheRunGoesOn",
                 .arguments = {"--bogus"},
-                .steps = Through("RuntimeInit"),
-                .printed = "Velkantor Debugger: unknown option \"--bogus\" (see --help)\n",
-                .status = 2},
-        RunCase{.name = "ArgumentEndsTheRunAfterTheSetUp",
-                .arguments = {"frame.bin"},
-                .steps = Through("RuntimeInit"),
-                .printed = "Velkantor Debugger: unexpected argument \"frame.bin\" (see --help)\n",
-                .status = 2}),
+                .steps = OrdinaryRun,
+                .printed = "Velkantor Debugger: ignored argument \"--bogus\" (see --help)\n",
+                .status = 0},
+        RunCase{.name = "ArgumentsAreNamedInOneLineAndTheRunGoesOn",
+                .arguments = {"frame.bin", "-sync"},
+                .loopResult = 3,
+                .steps = OrdinaryRun,
+                .printed = "Velkantor Debugger: ignored arguments \"frame.bin\", \"-sync\" (see --help)\n",
+                .status = 3}),
     [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
 TEST(Startup, HandsTheArgumentsToRuntimeInitUntouched)

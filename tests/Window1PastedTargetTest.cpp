@@ -58,4 +58,30 @@ TEST_F(Window1PastedTarget, IsRefusedOnOneStderrLineAndItsLogRowIsOneLine)
     EXPECT_FALSE(peer.waitForReadyRead(100)) << "the frame went out";
 }
 
+// A bidi override pasted before the address would show the frame's row, and the report, read
+// backwards: the field never holds it, so the frame goes out and its row reads as sent.
+TEST_F(Window1PastedTarget, LosesItsInvisibleFormatCharactersAndTheFrameGoesOut)
+{
+    QUdpSocket peer;
+    ASSERT_TRUE(udptest::Bind(peer, QHostAddress::LocalHost));
+    const Ref<Window1> window = OpenWindow1();
+    auto* addressField = window->Widget()->findChild<QLineEdit*>("TextField1");
+    auto* portField = window->Widget()->findChild<QLineEdit*>("TextField2");
+    ASSERT_TRUE(addressField && portField);
+    QApplication::clipboard()->setText(u"\u202E127.0.0.1\u200B"_qs);
+    addressField->selectAll();
+    addressField->paste();
+    QApplication::clipboard()->setText(u"\u2066"_qs + QString::number(peer.localPort()) + u"\u2069"_qs);
+    portField->selectAll();
+    portField->paste();
+
+    QTest::keyClick(addressField, Qt::Key_Return);
+
+    ASSERT_EQ(window->Listbox1()->ListCount(), 1U);
+    const std::string row = window->Listbox1()->List(0);
+    EXPECT_TRUE(row.starts_with("<-- 127.0.0.1:" + std::to_string(peer.localPort()) + " - 254 0 125 ")) << row;
+    EXPECT_TRUE(row.ends_with(" 11 12 255")) << row;
+    EXPECT_TRUE(udptest::Receive(peer).has_value()) << "the frame never arrived";
+}
+
 } // namespace

@@ -25,7 +25,8 @@ void WriteUsage(const char* program)
                  "  -v, --version  show the version and exit\n"
                  "\n"
                  "Qt's own options work as in any Qt program, such as -platform offscreen, -display :1\n"
-                 "or -style fusion. The program reads no files and keeps no settings.\n";
+                 "or -style fusion; any other argument is ignored. The program reads no files and keeps\n"
+                 "no settings.\n";
 }
 
 } // namespace
@@ -49,20 +50,20 @@ std::optional<int> AnswerInformationOptions(int argc, char** argv)
         return 0;
     }
     if (parser.isSet(version)) {
-        std::cout << "Velkantor Debugger " << VersionMajor << "." << VersionMinor << "." << VersionPatch << "\n";
+        std::cout << "Velkantor Debugger " << VersionText << "\n";
         return 0;
     }
     return std::nullopt;
 }
 
-std::optional<int> RejectLeftoverArguments(int argc, char** argv)
+void ReportIgnoredArguments(int argc, char** argv)
 {
     if (argc < 2)
-        return std::nullopt;
-    const std::string argument = argv[1];
-    platform::WriteErrorLine((argument.starts_with('-') ? "unknown option \"" : "unexpected argument \"") +
-                             argument + "\" (see --help)");
-    return 2;
+        return;
+    std::string named;
+    for (int i = 1; i < argc; ++i)
+        named += std::string(i > 1 ? ", \"" : "\"") + argv[i] + "\"";
+    platform::WriteErrorLine((argc > 2 ? "ignored arguments " : "ignored argument ") + named + " (see --help)");
 }
 
 } // namespace shell

@@ -8,8 +8,9 @@ namespace shell {
 // status to exit with when one of them was given; nothing when the run goes on.
 [[nodiscard]] std::optional<int> AnswerInformationOptions(int argc, char** argv);
 
-// The program takes no other arguments: whatever the toolkit left once it took its own options
-// (-platform, -display, -style ...) is named on stderr, and the status is 2.
-[[nodiscard]] std::optional<int> RejectLeftoverArguments(int argc, char** argv);
+// The program takes no other arguments, but callers that pass some (a launcher's file, an older
+// toolkit's option) still get the window: whatever the toolkit left once it took its own options
+// (-platform, -display, -style ...) is named as ignored in one line on stderr.
+void ReportIgnoredArguments(int argc, char** argv);
 
 } // namespace shell

@@ -23,8 +23,7 @@ int main(platform::Runtime& runtime, int& argc, char** argv)
     // them are skipped.
     try {
         runtime.RuntimeInit(argc, argv);
-        if (const std::optional<int> status = RejectLeftoverArguments(argc, argv))
-            return *status;
+        ReportIgnoredArguments(argc, argv);
         runtime.RuntimePerformInitializers();
         _Main(runtime);
         runtime.RuntimePerformFinalizers();

@@ -7,7 +7,7 @@ namespace shell {
 // The process from its entry to its exit status: set-up, start-up, event loop, end of run. Exit
 // status 1 when the run ends on a failure, otherwise the runtime's exit call decides. --help and
 // --version end the process before the set-up with status 0; an argument that neither the
-// program nor the toolkit takes ends it after the set-up with status 2.
+// program nor the toolkit takes is named on stderr after the set-up, and the run goes on.
 [[nodiscard]] int main(platform::Runtime& runtime, int& argc, char** argv);
 
 // The start-up hooks, in the order main reaches them.

@@ -1,7 +1,11 @@
 #include "platform/object/FailureReport.h"
 
+#include "platform/object/Text.h"
+
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -11,16 +15,36 @@ bool operatorMessagesEnabled = true;
 FailureObserver failureObserver;
 OperatorMessenger operatorMessenger;
 
-// C0 controls and DEL byte by byte, C1 controls as their UTF-8 pair; any other byte, whatever
-// its encoding, passes as it is.
+// The code point of the well-formed UTF-8 sequence of two to four bytes at the start of text, and
+// its length; nothing where none starts.
+std::optional<std::pair<char32_t, std::size_t>> DecodeMultiByte(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || text.size() < length)
+        return std::nullopt;
+    char32_t codePoint = lead & (0x7FU >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        codePoint = codePoint << 6 | (next & 0x3FU);
+    }
+    static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < shortest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return std::nullopt;
+    return std::pair(codePoint, length);
+}
+
+// C0 controls and DEL byte by byte; C1 controls and format characters, which would reorder or hide
+// the text around them, by their code point. Any other byte, whatever its encoding, passes as it is.
 std::string EscapeControlCharacters(std::string_view text)
 {
     std::string escaped;
     escaped.reserve(text.size());
-    char code[8];
+    char code[12];
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0U;
         if (byte == '\n') {
             escaped += "\\n";
         } else if (byte == '\r') {
@@ -30,10 +54,13 @@ std::string EscapeControlCharacters(std::string_view text)
         } else if (byte < 0x20 || byte == 0x7F) {
             std::snprintf(code, sizeof code, "\\x%02X", byte);
             escaped += code;
-        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            std::snprintf(code, sizeof code, "\\u%04X", next);
+        } else if (const auto decoded = byte >= 0x80 ? DecodeMultiByte(text.substr(i)) : std::nullopt;
+                   decoded && (decoded->first <= 0x9F || IsFormatCharacter(decoded->first))) {
+            const auto [codePoint, length] = *decoded;
+            std::snprintf(code, sizeof code, codePoint > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                          static_cast<unsigned>(codePoint));
             escaped += code;
-            ++i;
+            i += length - 1;
         } else {
             escaped += static_cast<char>(byte);
         }

@@ -11,7 +11,8 @@
 namespace platform {
 
 // One line on stderr: the program's name, then the text with every control character escaped
-// (\n, \t, \xNN ...), so that nothing the operator typed or pasted can break it.
+// (\n, \t, \xNN, \u0085 ...) and every format character too (\u202E ...), so that nothing the
+// operator typed or pasted can break it or make it read otherwise than it is.
 void WriteErrorLine(std::string_view text);
 
 // The error line naming the failure's class and message.

@@ -17,11 +17,18 @@ namespace platform {
 
 namespace {
 
-// Asks the clipboard's owner, which may be another program: waits for its answer.
-bool ClipboardHasText()
+// Asks the clipboard's owner, which may be another program, and waits for its answer: once, for
+// the list of its formats, where QMimeData::hasText would ask twice. A list of files or links
+// reads as text too.
+bool ClipboardHasText(QClipboard::Mode mode = QClipboard::Clipboard)
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasText();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    if (data == nullptr)
+        return false;
+    const QStringList formats = data->formats();
+    return std::ranges::any_of(formats, [](const QString& format) {
+        return format.startsWith(u"text/plain") || format == u"text/uri-list";
+    });
 }
 
 // Never waits on another program, which may take seconds to answer or never answer at all: what
@@ -32,6 +39,16 @@ bool ClipboardMayHaveText()
     if (clipboard.ownsClipboard())
         return ClipboardHasText();
     return clipboard.mimeData() != nullptr;
+}
+
+// Undo takes back a run of typing at once, and an inserted text joins the run before it; pasted
+// text is a step of its own, which only moving the cursor starts from outside the field.
+void StartUndoStep(QLineEdit& field)
+{
+    const int start = field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
+    const int length = field.selectionLength();
+    field.setCursorPosition(start == 0 ? static_cast<int>(field.text().size()) : 0);
+    field.setSelection(start, length);
 }
 
 // A password field shows no text, so none of it may leave through the clipboard.
@@ -72,9 +89,7 @@ void PerformOn(EditCommand command, QLineEdit& field)
         field.copy();
         break;
     case EditCommand::Paste:
-        // Pasting nothing would still delete the selection.
-        if (ClipboardHasText())
-            field.paste();
+        PasteInto(field, QClipboard::Clipboard);
         break;
     case EditCommand::Clear:
         field.del();
@@ -130,6 +145,19 @@ void PerformOn(EditCommand command, QAbstractItemView& view)
 }
 
 } // namespace
+
+void PasteInto(QLineEdit& field, QClipboard::Mode mode)
+{
+    CheckMainThread();
+    // One question to an owner that may never answer: with no text, nothing more is asked.
+    if (!ClipboardHasText(mode))
+        return;
+    // QLineEdit's own paste would delete the selection even when no text arrived.
+    if (const QString text = QGuiApplication::clipboard()->text(mode); !text.isEmpty()) {
+        StartUndoStep(field);
+        field.insert(text);
+    }
+}
 
 bool CanPerform(EditCommand command, QWidget* focus)
 {

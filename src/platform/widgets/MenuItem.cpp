@@ -108,8 +108,10 @@ void MenuItem::SetName(const std::string& name)
 void MenuItem::SetText(const std::string& text)
 {
     QAction& action = RequireAction();
-    action.setText(QString::fromStdString(text));
-    action.setSeparator(text == "-");
+    const bool separator = text == "-";
+    // Some styles draw a separator's text beside its line: a separator's action has none.
+    action.setText(separator ? QString() : QString::fromStdString(text));
+    action.setSeparator(separator);
     text_ = text;
 }
 

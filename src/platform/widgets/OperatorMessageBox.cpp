@@ -58,6 +58,9 @@ void ShowOperatorMessageBox(const std::string& text)
     box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), QString(), QMessageBox::Ok,
                           parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a window to sit on (another program held the focus) the box would count as a window
+    // of its own, and closing the program's last window would no longer end the run.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowModality(Qt::NonModal);
     // Whatever the operator typed shows as typed, never as markup.
     box->setTextFormat(Qt::PlainText);

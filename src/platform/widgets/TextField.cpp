@@ -1,11 +1,15 @@
 #include "platform/widgets/TextField.h"
 
 #include "platform/object/MainThread.h"
+#include "platform/object/Text.h"
 #include "platform/widgets/Color.h"
+#include "platform/widgets/FieldEditRoutes.h"
 #include "platform/widgets/UIProperty.h"
 
 #include <QLineEdit>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -15,14 +19,33 @@ namespace {
 constexpr int UnlimitedLength = 32767;
 
 // A QLineEdit keeps a pasted line break but shows it as a space, as it shows every other control
-// character but the tab: the field holds what it shows, so its text is always one line.
-void KeepOneLine(QString& text)
+// character but the tab; it shows a format character (a bidi control, a zero-width joiner ...) as
+// nothing, yet lets it reorder or join the text around it. The field holds what it shows: its text
+// is always one line, read in the order it stands, with nothing hidden in it. Returns where the
+// given position in the text lands once format characters are gone.
+qsizetype KeepOneLine(QString& text, qsizetype position = 0)
 {
-    for (QChar& character : text) {
-        if ((character.unicode() < 0x20 && character != u'\t') || character == QChar::LineSeparator ||
-            character == QChar::ParagraphSeparator || character == QChar::ObjectReplacementCharacter)
-            character = u' ';
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype keptPosition = position;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        const bool pair = character.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t codePoint = pair ? QChar::surrogateToUcs4(character, text[i + 1]) : character.unicode();
+        const qsizetype length = pair ? 2 : 1;
+        if (IsFormatCharacter(codePoint)) {
+            if (i < position)
+                keptPosition -= std::min(length, position - i);
+        } else if ((codePoint < 0x20 && codePoint != u'\t') || codePoint == QChar::LineSeparator ||
+                   codePoint == QChar::ParagraphSeparator || codePoint == QChar::ObjectReplacementCharacter) {
+            kept += u' ';
+        } else {
+            kept += QStringView(text).mid(i, length);
+        }
+        i += length - 1;
     }
+    text = std::move(kept);
+    return keptPosition;
 }
 
 // QLineEdit runs its text through the validator on every change: typing, pasting, dropping, setText.
@@ -30,9 +53,9 @@ class OneLineValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
-    State validate(QString& input, int& /*position*/) const override
+    State validate(QString& input, int& position) const override
     {
-        KeepOneLine(input);
+        position = static_cast<int>(KeepOneLine(input, position));
         return Acceptable;
     }
 };
@@ -92,6 +115,7 @@ QWidget* TextField::MakeWidget(QWidget& contentArea)
 {
     auto* lineEdit = new QLineEdit(&contentArea);
     lineEdit->setValidator(new OneLineValidator(lineEdit));
+    RouteEditingThroughEditCommands(*lineEdit);
     lineEdit->setText(QString::fromStdString(pendingText_));
     pendingText_.clear();
     return lineEdit;

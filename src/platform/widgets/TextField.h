@@ -14,7 +14,8 @@ public:
     static const ClassRecord& Record();
     [[nodiscard]] const ClassRecord& classRecord() const override;
 
-    // The text as the operator typed it, always one line: a line break becomes a space.
+    // The text as the operator typed it, always one line: a line break becomes a space, and an
+    // invisible format character (a bidi control, a zero-width character ...) is left out.
     [[nodiscard]] std::string Text() const;
     void SetText(const std::string& text);
 

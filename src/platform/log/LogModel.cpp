@@ -55,15 +55,6 @@ std::size_t ByteText(char byte, std::array<char, LongestByteText>& digits) noexc
         digits.data());
 }
 
-// The last resort once a failure has left the log: if even its report fails, nothing is left to tell.
-void Report(const std::exception_ptr& failure) noexcept
-{
-    try {
-        ReportFailedHandler(failure);
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 LogModel::LogModel(QObject* parent)
@@ -72,13 +63,7 @@ LogModel::LogModel(QObject* parent)
 {
     announcement_.setSingleShot(true);
     // Nothing a view does on hearing of new rows may reach the event loop.
-    connect(&announcement_, &QTimer::timeout, this, [this] {
-        try {
-            Announce();
-        } catch (...) {
-            Report(std::current_exception());
-        }
-    });
+    connect(&announcement_, &QTimer::timeout, this, [this] { ReportFailures([this] { Announce(); }); });
 }
 
 void LogModel::InsertRow(std::size_t row, std::string_view text)
@@ -387,7 +372,7 @@ void LogModel::ReportReadFailure() const noexcept
         return;
     readFailure_ = std::current_exception();
     try {
-        QTimer::singleShot(0, this, [this] { Report(std::exchange(readFailure_, nullptr)); });
+        QTimer::singleShot(0, this, [this] { ReportFailure(std::exchange(readFailure_, nullptr)); });
     } catch (...) {
         readFailure_ = nullptr;
     }

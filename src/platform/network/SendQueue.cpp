@@ -19,7 +19,7 @@ SendQueue::SendQueue(Sender send)
     : send_(std::move(send))
 {
     deadline_.setSingleShot(true);
-    QObject::connect(&deadline_, &QTimer::timeout, [this] { SendWhatIsReady(); });
+    QObject::connect(&deadline_, &QTimer::timeout, [this] { ReportFailures([this] { SendWhatIsReady(); }); });
 }
 
 SendQueue::~SendQueue()

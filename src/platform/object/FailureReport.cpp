@@ -91,14 +91,20 @@ void ReportFailedHandler(const std::exception_ptr& failure)
         operatorMessenger(EscapeControlCharacters(description.className + ": " + description.message));
 }
 
-void DispatchEvent(Object& object, int eventNumber)
+void ReportFailure(const std::exception_ptr& failure) noexcept
 {
     try {
-        if (const std::exception_ptr failure = CurrentExceptionHelper()([&] { object.RaiseEvent(eventNumber); }))
-            ReportFailedHandler(failure);
+        ReportFailedHandler(failure);
     } catch (...) {
-        ReportFailedHandler(std::current_exception());
     }
+}
+
+void DispatchEvent(Object& object, int eventNumber)
+{
+    ReportFailures([&] {
+        if (const std::exception_ptr failure = CurrentExceptionHelper()([&] { object.RaiseEvent(eventNumber); }))
+            ReportFailure(failure);
+    });
 }
 
 void SetOperatorMessagesEnabled(bool enabled)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -21,6 +22,21 @@ ExceptionDescription WriteFailureLine(const std::exception_ptr& failure);
 // A failure that escaped an event handler: one line on stderr and, unless switched off, a
 // message to the operator. The application keeps running.
 void ReportFailedHandler(const std::exception_ptr& failure);
+
+// The last resort once a failure has left the code that met it: if even its report fails, nothing
+// is left to tell.
+void ReportFailure(const std::exception_ptr& failure) noexcept;
+
+// Runs work on behalf of Qt: whatever it throws is reported, and nothing reaches Qt's event loop.
+template <typename Work>
+void ReportFailures(Work&& work) noexcept
+{
+    try {
+        std::forward<Work>(work)();
+    } catch (...) {
+        ReportFailure(std::current_exception());
+    }
+}
 
 // Raises an event on behalf of Qt. Whatever the handler throws is reported here; nothing
 // reaches Qt's event loop.

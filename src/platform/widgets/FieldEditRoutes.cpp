@@ -1,5 +1,6 @@
 #include "platform/widgets/FieldEditRoutes.h"
 
+#include "platform/object/FailureReport.h"
 #include "platform/widgets/EditCommands.h"
 
 #include <QClipboard>
@@ -31,7 +32,7 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-                Perform(EditCommand::Paste, &field_);
+                ReportFailures([this] { Perform(EditCommand::Paste, &field_); });
                 return true;
             }
             break;
@@ -40,7 +41,7 @@ protected:
                 QGuiApplication::clipboard()->supportsSelection()) {
                 if (!field_.isReadOnly()) {
                     field_.deselect();
-                    PasteInto(field_, QClipboard::Selection);
+                    ReportFailures([this] { PasteInto(field_, QClipboard::Selection); });
                 }
                 return true;
             }
@@ -75,7 +76,7 @@ private:
             QAction* action = menu->addAction(QString::fromLatin1(caption));
             action->setEnabled(CanPerform(*command, &field_));
             QObject::connect(action, &QAction::triggered, &field_,
-                             [field = &field_, command = *command] { Perform(command, field); });
+                             [field = &field_, command = *command] { ReportFailures([&] { Perform(command, field); }); });
         }
         menu->popup(position);
     }

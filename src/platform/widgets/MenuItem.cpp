@@ -194,7 +194,7 @@ Ref<MenuItem> MenuItem::_Lookup(std::string_view name) const
 void MenuItem::Triggered()
 {
     if (standardCommand_ && !HasEventHandler(ActionEvent))
-        Perform(*standardCommand_, QApplication::focusWidget());
+        ReportFailures([this] { Perform(*standardCommand_, QApplication::focusWidget()); });
     else
         DispatchEvent(*this, ActionEvent);
 }

@@ -4,13 +4,16 @@
 #include <QList>
 
 #include <netdb.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <system_error>
 
 namespace platform {
 
@@ -41,6 +44,40 @@ Found Resolve(const QByteArray& name)
     return found;
 }
 
+// A look-up's thread needs little stack; the default 8 MiB each would cost tens of silent names
+// hundreds of MiB of address space, much of a 32-bit process's.
+constexpr std::size_t LookupStackSize = 512 * 1024;
+
+// Runs work on a thread that nothing joins. Raises std::system_error when no thread starts.
+void StartDetached(std::function<void()> work)
+{
+    pthread_attr_t attributes;
+    if (const int error = pthread_attr_init(&attributes))
+        throw std::system_error(error, std::generic_category(), "pthread_attr_init");
+    const std::unique_ptr<pthread_attr_t, int (*)(pthread_attr_t*)> destroy(&attributes, pthread_attr_destroy);
+    int error = pthread_attr_setstacksize(&attributes, LookupStackSize);
+    if (!error)
+        error = pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto owned = std::make_unique<std::function<void()>>(std::move(work));
+    pthread_t thread;
+    if (!error)
+        error = pthread_create(
+            &thread, &attributes,
+            [](void* argument) -> void* {
+                const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(argument));
+                // An answer that cannot be delivered is one that never came: the time limit reports it.
+                try {
+                    (*run)();
+                } catch (...) {
+                }
+                return nullptr;
+            },
+            owned.get());
+    if (error)
+        throw std::system_error(error, std::generic_category(), "pthread_create");
+    owned.release();
+}
+
 } // namespace
 
 // What a look-up's thread shares with its object: the object is nil once it has gone.
@@ -68,7 +105,7 @@ bool HostLookup::Start(const QString& name)
         return true;
     if (running_.size() >= MaxRunning)
         return false;
-    std::thread([channel = channel_, name, ascii = name.toLatin1()] {
+    StartDetached([channel = channel_, name, ascii = name.toLatin1()] {
         const Found found = Resolve(ascii);
         const std::lock_guard lock(channel->mutex);
         // The owner cannot go while the lock is held; an answer still queued goes with its context.
@@ -86,7 +123,7 @@ bool HostLookup::Start(const QString& name)
                     owner->Deliver(name, answer);
                 },
                 Qt::QueuedConnection);
-    }).detach();
+    });
     running_.insert(name);
     return true;
 }

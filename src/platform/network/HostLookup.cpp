@@ -1,5 +1,7 @@
 #include "platform/network/HostLookup.h"
 
+#include "platform/object/FailureReport.h"
+
 #include <QHostAddress>
 #include <QList>
 
@@ -120,7 +122,7 @@ bool HostLookup::Start(const QString& name)
                         answer.setError(QHostInfo::HostNotFound);
                         answer.setErrorString(QString::fromStdString(found.error));
                     }
-                    owner->Deliver(name, answer);
+                    ReportFailures([&] { owner->Deliver(name, answer); });
                 },
                 Qt::QueuedConnection);
     });

@@ -37,16 +37,21 @@ public:
     void SetLookupTimeLimit(std::chrono::milliseconds limit);
     // The next waiting datagram, or nil when none waits.
     [[nodiscard]] Ref<Datagram> Read();
+    // The receive buffer the system granted when the socket was bound, in bytes as the system
+    // counts them (with its bookkeeping per datagram); 0 before. It may be less than was asked for:
+    // the system caps it at net.core.rmem_max.
+    [[nodiscard]] int ReceiveBufferSize() const noexcept { return receiveBufferSize_; }
 
 private:
     void SendTo(const Destination& target, std::string_view destination, std::string_view data);
     void ScheduleDataAvailable();
     // On the thread that made the socket: the failure report belongs to the event loop.
-    void ReportReceiveFailure(int error);
+    void ReportReceiveFailure(int error, bool stopped);
     void RaiseDataAvailable();
 
     int descriptor_ = -1;
     int family_ = 0;
+    int receiveBufferSize_ = 0;
     // Lives in the thread that made the socket: the receiving thread's notices run there.
     QObject context_;
     // Stopped before the descriptor closes and before context_ goes.

@@ -1,3 +1,5 @@
+#include "UdpTestSupport.h"
+
 #include "platform/network/DatagramReceiver.h"
 #include "platform/network/SocketAddress.h"
 #include "platform/network/SocketException.h"
@@ -739,14 +741,7 @@ TEST_F(SocketReceiver, ThreadThatCannotStartFailsConnectAndLeaksNoDescriptor)
 TEST_F(SocketReceiver, FailureToReceiveIsReportedOnceOnTheSocketsThread)
 {
     socket->Connect();
-    int descriptor = -1;
-    for (int candidate = 0; candidate < 1024 && descriptor < 0; ++candidate) {
-        sockaddr_in6 address{};
-        socklen_t length = sizeof address;
-        if (getsockname(candidate, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-            PortOf(address) == socket->Port())
-            descriptor = candidate;
-    }
+    const int descriptor = udptest::DescriptorOfPort(socket->Port());
     ASSERT_GE(descriptor, 0);
     std::array<int, 2> ends{};
     ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);

@@ -35,8 +35,10 @@ constexpr std::chrono::milliseconds LongestPause{1000};
 // No wait lasts longer: a wake that the system failed to deliver then costs this much at most.
 constexpr std::chrono::milliseconds LongestWait{1000};
 
-// A slow stream taken once a NoticeInterval fills at most this part of the socket's buffer in an
-// interval, so that a stream this many times faster still fits while the thread does not watch.
+// A slow stream taken once a NoticeInterval brings at most this many datagrams in an interval, and
+// fills at most this part of the socket's buffer, so that a stream many times faster still fits
+// while the thread does not watch. Faster streams wake the thread often enough to take batches.
+constexpr std::size_t MostPerInterval = 16;
 constexpr std::size_t BufferShare = 8;
 
 // Wakes in a row that each found a single datagram of a slow stream before the thread stops
@@ -344,7 +346,7 @@ void DatagramReceiver::Pace(std::size_t taken)
         // Woken early: the interval goes on.
         if (now < cycleEnd_)
             return;
-        trickling_ = occupancy && taken > 0 && taken < BatchSize &&
+        trickling_ = occupancy && taken > 0 && taken <= MostPerInterval &&
                      occupancy->held <= occupancy->capacity / BufferShare;
         cycleEnd_ = now + NoticeInterval;
         slowWakes_ = 0;
@@ -355,11 +357,11 @@ void DatagramReceiver::Pace(std::size_t taken)
     if (taken == 0)
         return;
     // What came since the last take, at the rate it came, over an interval.
-    const double since = std::chrono::duration<double>(wokeAt_ - lastTaken_).count();
-    const double interval = std::chrono::duration<double>(NoticeInterval).count();
-    const bool slow = taken == 1 && occupancy &&
-                      static_cast<double>(occupancy->held) * interval <=
-                          static_cast<double>(occupancy->capacity / BufferShare) * since;
+    const auto since = wokeAt_ - lastTaken_;
+    const bool slow = taken == 1 && occupancy && since >= NoticeInterval / static_cast<int>(MostPerInterval) &&
+                      static_cast<double>(occupancy->held) * std::chrono::duration<double>(NoticeInterval).count() <=
+                          static_cast<double>(occupancy->capacity / BufferShare) *
+                              std::chrono::duration<double>(since).count();
     slowWakes_ = slow ? slowWakes_ + 1 : 0;
     lastTaken_ = now;
     if (slowWakes_ >= SlowWakesBeforeTrickling) {

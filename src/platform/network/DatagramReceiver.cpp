@@ -214,16 +214,9 @@ void DatagramReceiver::Receive()
     bool noticeOwed = false;
     std::size_t untold = 0;
     Clock::time_point nextNotice;
+    // How long the thread waits out a shortage before it tries again.
     std::chrono::milliseconds pause = FirstPause;
     bool shortageTold = false;
-    // Tells of the first shortage and waits it out; false when the thread is to stop.
-    const auto outlast = [&](int shortage) {
-        if (!shortageTold)
-            shortageTold = Tell(shortage, false);
-        const bool goOn = Pause(pause);
-        pause = std::min(2 * pause, LongestPause);
-        return goOn;
-    };
 
     while (!stopping_) {
         int error = 0;
@@ -267,7 +260,7 @@ void DatagramReceiver::Receive()
                 more = unqueued == BatchSize;
                 unqueued = 0;
             }
-            // A slow stream is taken once an interval already.
+            // A slow stream is taken once an interval already: the reader may be told at once.
             if (noticeOwed && (trickling_ || untold >= BatchSize || Clock::now() >= nextNotice)) {
                 notify_();
                 noticeOwed = false;
@@ -275,48 +268,42 @@ void DatagramReceiver::Receive()
         } catch (const std::bad_alloc&) {
             error = ENOMEM;
         }
-        if (error == EINTR)
-            continue;
-        if (Shortage(error)) {
-            if (!outlast(error))
-                return;
-            continue;
+        // Any other error is one the system kept for the socket, and the failing call cleared it.
+        if (error != EINTR && !Shortage(error) && !CannotReceive(error))
+            error = 0;
+        if (error == 0 && !more) {
+            if (full)
+                trickling_ = false;
+            else
+                Pace(taken);
+            std::optional<Clock::time_point> until;
+            if (trickling_)
+                until = cycleEnd_;
+            else if (noticeOwed)
+                until = nextNotice;
+            // Nothing waits, an error kept for the socket has just been cleared, or the queue is full.
+            error = Wait(!full && !trickling_, until);
+            if (error == 0) {
+                taken = 0;
+                if (full) {
+                    const std::lock_guard lock(mutex_);
+                    full = full_;
+                }
+            }
         }
-        pause = FirstPause;
-        if (CannotReceive(error)) {
+        if (error == 0)
+            pause = FirstPause;
+        if (error == 0 || error == EINTR)
+            continue;
+        if (!Shortage(error)) {
             Stop(error);
             return;
         }
-        if (more)
-            continue;
-
-        if (full)
-            trickling_ = false;
-        else
-            Pace(taken);
-        std::optional<Clock::time_point> until;
-        if (trickling_)
-            until = cycleEnd_;
-        else if (noticeOwed)
-            until = nextNotice;
-        // Nothing waits, an error kept for the socket has just been cleared, or the queue is full.
-        error = Wait(!full && !trickling_, until);
-        if (error == EINTR)
-            continue;
-        if (Shortage(error)) {
-            if (!outlast(error))
-                return;
-            continue;
-        }
-        if (error != 0) {
-            Stop(error);
+        if (!shortageTold)
+            shortageTold = Tell(error, false);
+        if (!Pause(pause))
             return;
-        }
-        taken = 0;
-        if (full) {
-            const std::lock_guard lock(mutex_);
-            full = full_;
-        }
+        pause = std::min(2 * pause, LongestPause);
     }
 }
 
@@ -357,11 +344,12 @@ void DatagramReceiver::Pace(std::size_t taken)
     if (taken == 0)
         return;
     // What came since the last take, at the rate it came, over an interval.
-    const auto since = wokeAt_ - lastTaken_;
-    const bool slow = taken == 1 && occupancy && since >= NoticeInterval / static_cast<int>(MostPerInterval) &&
-                      static_cast<double>(occupancy->held) * std::chrono::duration<double>(NoticeInterval).count() <=
-                          static_cast<double>(occupancy->capacity / BufferShare) *
-                              std::chrono::duration<double>(since).count();
+    using Seconds = std::chrono::duration<double>;
+    const double since = Seconds(wokeAt_ - lastTaken_).count();
+    const double interval = Seconds(NoticeInterval).count();
+    const bool slow = taken == 1 && occupancy && since * static_cast<double>(MostPerInterval) >= interval &&
+                      static_cast<double>(occupancy->held) * interval <=
+                          static_cast<double>(occupancy->capacity / BufferShare) * since;
     slowWakes_ = slow ? slowWakes_ + 1 : 0;
     lastTaken_ = now;
     if (slowWakes_ >= SlowWakesBeforeTrickling) {

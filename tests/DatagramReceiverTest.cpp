@@ -52,14 +52,19 @@ std::atomic<std::size_t> failingTo = 0;
 std::atomic<int> failuresLeft = 0;
 std::atomic<std::thread::id> armingThread;
 
+// Takes one of the failures left, if any.
+bool TakeFailure(std::atomic<int>& left)
+{
+    int before = left.load();
+    while (before > 0 && !left.compare_exchange_weak(before, before - 1)) {
+    }
+    return before > 0;
+}
+
 bool FailAllocation(std::size_t size)
 {
-    if (size < failingFrom || size > failingTo || std::this_thread::get_id() == armingThread.load())
-        return false;
-    int left = failuresLeft.load();
-    while (left > 0 && !failuresLeft.compare_exchange_weak(left, left - 1)) {
-    }
-    return left > 0;
+    return size >= failingFrom && size <= failingTo && std::this_thread::get_id() != armingThread.load() &&
+           TakeFailure(failuresLeft);
 }
 
 void* Allocate(std::size_t size)
@@ -498,12 +503,7 @@ public:
 private:
     bool Fail(Call call) const
     {
-        if (call != call_)
-            return false;
-        int left = left_.load();
-        while (left > 0 && !left_.compare_exchange_weak(left, left - 1)) {
-        }
-        if (left <= 0)
+        if (call != call_ || !TakeFailure(left_))
             return false;
         errno = error_;
         return true;

@@ -25,9 +25,9 @@ namespace platform {
 // Takes every datagram from a bound UDP socket descriptor on a thread of its own, as fast as they
 // arrive (a slow stream once a NoticeInterval, for all that came in it), and keeps them in order
 // until taken: a burst waits in memory instead of being dropped by the system while the event loop
-// is busy. Whatever it takes from the system is delivered. While
-// the waiting datagrams hold more than the queue bound, the thread takes nothing more, so the
-// system's buffer fills and the system drops, as for any program that falls behind; Take resumes it.
+// is busy. Whatever it takes from the system is delivered. While the waiting datagrams hold more
+// than the queue bound, the thread takes nothing more, so the system's buffer fills and the system
+// drops, as for any program that falls behind; Take resumes it.
 class DatagramReceiver {
 public:
     // Memory the waiting datagrams may hold, their bookkeeping included.

@@ -15,8 +15,9 @@
 namespace platform {
 
 // A UDP socket on every local address, IPv4 and IPv6. Once bound, a thread of its own takes each
-// datagram from the system as it arrives; while datagrams wait, the socket raises DataAvailable
-// again and again, expecting each handler to Read one, and gives way to other events between rounds.
+// datagram from the system as it arrives (a slow stream once a display frame); while datagrams
+// wait, the socket raises DataAvailable again and again, expecting each handler to Read one, and
+// gives way to other events between rounds.
 class UDPSocket : public SocketCore {
 public:
     UDPSocket();

@@ -219,6 +219,8 @@ public:
         : receiver_(
               descriptor,
               [this] {
+                  if (TakeFailure(noticeFailures_))
+                      throw std::bad_alloc();
                   const std::lock_guard lock(mutex_);
                   notified_ = true;
                   ++notices_;
@@ -255,6 +257,9 @@ public:
         return notices_;
     }
 
+    // The next notices fail as when memory runs out.
+    void FailNotices(int times) { noticeFailures_ = times; }
+
     std::vector<std::string> Errors()
     {
         const std::lock_guard lock(mutex_);
@@ -277,6 +282,7 @@ private:
     bool notified_ = false;
     std::size_t notices_ = 0;
     std::vector<std::string> errors_;
+    std::atomic<int> noticeFailures_ = 0;
     // Last, so its thread stops before what its callbacks touch goes.
     DatagramReceiver receiver_;
 };
@@ -536,7 +542,7 @@ public:
     FailingAllocations& operator=(const FailingAllocations&) = delete;
 };
 
-enum class Short { Receive, Poll, ScratchBuffer, Batch };
+enum class Short { Receive, Poll, ScratchBuffer, Batch, Notice };
 
 struct ShortageCase {
     const char* name;
@@ -575,9 +581,13 @@ TEST_P(Shortage, IsToldOnceAndOutlasted)
     case Short::Batch:
         allocations.emplace(size, 1024 * 1024 - 1, times);
         break;
+    case Short::Notice:
+        break;
     }
     Receiver receiver(socket.descriptor.get(), DatagramReceiver::DefaultQueueBound,
                       calls ? *calls : DatagramReceiver::SystemCalls::Plain());
+    if (shortage.what == Short::Notice)
+        receiver.FailNotices(times);
 
     for (std::uint32_t number = 0; number < 3; ++number)
         peer.SendTo(socket.port, Numbered(number, size));
@@ -603,7 +613,8 @@ INSTANTIATE_TEST_SUITE_P(Causes, Shortage,
                                          ShortageCase{"ReceiveOutOfBuffers", Short::Receive, ENOBUFS},
                                          ShortageCase{"PollOutOfMemory", Short::Poll, ENOMEM},
                                          ShortageCase{"ScratchBufferAllocation", Short::ScratchBuffer, ENOMEM},
-                                         ShortageCase{"BatchAllocation", Short::Batch, ENOMEM}),
+                                         ShortageCase{"BatchAllocation", Short::Batch, ENOMEM},
+                                         ShortageCase{"Notice", Short::Notice, ENOMEM}),
                          [](const testing::TestParamInfo<ShortageCase>& row) { return row.param.name; });
 
 struct StopCase {

@@ -689,7 +689,7 @@ TEST(SlowStream, WakesTheThreadLessOftenThanDatagramsArrive)
     const std::jthread sender([&peer, port = socket.port] {
         for (std::uint32_t number = 0; number < count; ++number) {
             peer.SendTo(port, Numbered(number, 29));
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     for (std::uint32_t number = 0; number < count; ++number) {

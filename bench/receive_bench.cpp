@@ -11,9 +11,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -51,36 +48,15 @@ std::string RequireLine(Child& child, const char* who)
     return *line;
 }
 
-// The receive buffer the system granted to the UDP socket bound to the port in this process.
-int ReceiveBufferOfPort(int port)
-{
-    for (int descriptor = 0; descriptor < 1024; ++descriptor) {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        int type = 0;
-        socklen_t typeLength = sizeof type;
-        if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            getsockopt(descriptor, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM)
-            continue;
-        const in_port_t bound = address.ss_family == AF_INET6
-                                    ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
-                                    : reinterpret_cast<const sockaddr_in&>(address).sin_port;
-        int bytes = 0;
-        socklen_t bytesLength = sizeof bytes;
-        if (ntohs(bound) == port && getsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &bytes, &bytesLength) == 0)
-            return bytes;
-    }
-    return 0;
-}
-
 Outcome FloodWindow(Window1& window)
 {
     platform::Listbox& log = *window.Listbox1();
-    const int port = window.UDPSocket1()->Port();
+    const platform::Ref<platform::UDPSocket> socket = window.UDPSocket1();
+    const int port = socket->Port();
     const std::size_t before = log.ListCount();
 
     Outcome outcome;
-    outcome.bufferBytes = ReceiveBufferOfPort(port);
+    outcome.bufferBytes = socket->ReceiveBufferSize();
     Child sender("send_flood", {std::to_string(port), std::to_string(Datagrams)});
     std::optional<std::string> sent;
     std::size_t count = before;

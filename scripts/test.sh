@@ -20,16 +20,29 @@ fi
 failed=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-while IFS=$'\t' read -r -a program; do
-  name=$(basename "${program[-1]}")
-  if QT_QPA_PLATFORM=offscreen timeout 600 scripts/in-test-network.sh "${program[@]}" --gtest_shuffle >"$log" 2>&1; then
-    echo "Whole and shuffled: $name passed"
-  else
-    cat "$log"
-    echo "Whole and shuffled: $name FAILED"
-    failed+=("$name")
-  fi
-done <"$dir/tests/test-programs.txt"
+# run_whole <label> <list> [command before each program...]
+run_whole() {
+  local label=$1 list=$2
+  shift 2
+  while IFS=$'\t' read -r -a program; do
+    name=$(basename "${program[-1]}")
+    if QT_QPA_PLATFORM=offscreen timeout 600 scripts/in-test-network.sh "$@" "${program[@]}" --gtest_shuffle \
+      >"$log" 2>&1; then
+      echo "$label: $name passed"
+    else
+      cat "$log"
+      echo "$label: $name FAILED"
+      failed+=("$name ($label)")
+    fi
+  done <"$list"
+}
+run_whole "Whole and shuffled" "$dir/tests/test-programs.txt"
+# This machine may allow larger receive buffers than a stock kernel (net.core.rmem_max 212992):
+# the programs that receive over UDP run once more with what a stock kernel grants.
+if [ $# -eq 0 ]; then
+  run_whole "With a stock receive buffer" "$dir/tests/udp-test-programs.txt" \
+    env LD_PRELOAD="$(cd "$dir/tests" && pwd)/libcapped_receive_buffer.so"
+fi
 
 status=0
 scripts/in-test-network.sh ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 120 || status=$?

@@ -1,3 +1,5 @@
+#include "UdpTestSupport.h"
+
 #include "platform/network/DatagramReceiver.h"
 #include "platform/network/SocketAddress.h"
 #include "platform/network/SocketException.h"
@@ -21,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -28,13 +33,74 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace platform;
+
+// Allocations of a size in [failingFrom, failingTo] made by any thread but the one that armed them
+// fail while failures are left, as they would when memory runs out.
+namespace {
+std::atomic<std::size_t> failingFrom = 0;
+std::atomic<std::size_t> failingTo = 0;
+std::atomic<int> failuresLeft = 0;
+std::atomic<std::thread::id> armingThread;
+
+// Takes one of the failures left, if any.
+bool TakeFailure(std::atomic<int>& left)
+{
+    int before = left.load();
+    while (before > 0 && !left.compare_exchange_weak(before, before - 1)) {
+    }
+    return before > 0;
+}
+
+bool FailAllocation(std::size_t size)
+{
+    return size >= failingFrom && size <= failingTo && std::this_thread::get_id() != armingThread.load() &&
+           TakeFailure(failuresLeft);
+}
+
+void* Allocate(std::size_t size)
+{
+    if (FailAllocation(size))
+        throw std::bad_alloc();
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -139,24 +205,33 @@ private:
     rlimit saved_{};
 };
 
+// How the receiver tells of a failure, as the tests compare it.
+std::string Told(int error, bool stopped)
+{
+    return std::string(std::strerror(error)) + (stopped ? ", stopped" : ", trying again");
+}
+
 // A receiver on a socket of its own; the test is the reader.
 class Receiver {
 public:
-    Receiver(int descriptor, std::size_t queueBound)
+    Receiver(int descriptor, std::size_t queueBound,
+             const DatagramReceiver::SystemCalls& system = DatagramReceiver::SystemCalls::Plain())
         : receiver_(
               descriptor,
               [this] {
+                  if (TakeFailure(noticeFailures_))
+                      throw std::bad_alloc();
                   const std::lock_guard lock(mutex_);
                   notified_ = true;
                   ++notices_;
                   changed_.notify_all();
               },
-              [this](int error) {
+              [this](int error, bool stopped) {
                   const std::lock_guard lock(mutex_);
-                  errors_.push_back(error);
+                  errors_.push_back(Told(error, stopped));
                   changed_.notify_all();
               },
-              queueBound)
+              queueBound, system)
     {
     }
 
@@ -182,7 +257,16 @@ public:
         return notices_;
     }
 
-    std::vector<int> WaitForErrors()
+    // The next notices fail as when memory runs out.
+    void FailNotices(int times) { noticeFailures_ = times; }
+
+    std::vector<std::string> Errors()
+    {
+        const std::lock_guard lock(mutex_);
+        return errors_;
+    }
+
+    std::vector<std::string> WaitForErrors()
     {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, Patience, [this] { return !errors_.empty(); });
@@ -197,7 +281,8 @@ private:
     std::condition_variable changed_;
     bool notified_ = false;
     std::size_t notices_ = 0;
-    std::vector<int> errors_;
+    std::vector<std::string> errors_;
+    std::atomic<int> noticeFailures_ = 0;
     // Last, so its thread stops before what its callbacks touch goes.
     DatagramReceiver receiver_;
 };
@@ -389,11 +474,230 @@ TEST(DescriptorFailure, IsToldOnceAndNeverPolledAgain)
     ASSERT_EQ(write(writing.get(), "ready", 5), 5);
 
     Receiver receiver(reading.get(), DatagramReceiver::DefaultQueueBound);
-    EXPECT_EQ(receiver.WaitForErrors(), std::vector<int>{ENOTSOCK});
+    EXPECT_EQ(receiver.WaitForErrors(), std::vector{Told(ENOTSOCK, true)});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(receiver.WaitForErrors(), std::vector<int>{ENOTSOCK});
+    EXPECT_EQ(receiver.WaitForErrors(), std::vector{Told(ENOTSOCK, true)});
     EXPECT_EQ(receiver->Wakeups(), 0u);
     EXPECT_EQ(receiver->Take(), nullptr);
+}
+
+// Makes the first calls of one kind fail with an error, then does what the system does.
+class FailingCalls : public DatagramReceiver::SystemCalls {
+public:
+    enum class Call { Receive, Poll, Signal };
+
+    FailingCalls(Call call, int error, int times)
+        : call_(call)
+        , error_(error)
+        , left_(times)
+    {
+    }
+
+    int ReceiveMessages(int descriptor, mmsghdr* messages, unsigned int count) const override
+    {
+        return Fail(Call::Receive) ? -1 : SystemCalls::ReceiveMessages(descriptor, messages, count);
+    }
+    int Poll(pollfd* watched, nfds_t count, int timeoutMs) const override
+    {
+        return Fail(Call::Poll) ? -1 : SystemCalls::Poll(watched, count, timeoutMs);
+    }
+    int Signal(int eventDescriptor) const override
+    {
+        return Fail(Call::Signal) ? -1 : SystemCalls::Signal(eventDescriptor);
+    }
+
+private:
+    bool Fail(Call call) const
+    {
+        if (call != call_ || !TakeFailure(left_))
+            return false;
+        errno = error_;
+        return true;
+    }
+
+    const Call call_;
+    const int error_;
+    mutable std::atomic<int> left_;
+};
+
+constexpr int Always = std::numeric_limits<int>::max();
+
+// Makes allocations of a size in [from, to] on other threads fail a number of times while it lives.
+class FailingAllocations {
+public:
+    FailingAllocations(std::size_t from, std::size_t to, int times)
+    {
+        armingThread = std::this_thread::get_id();
+        failingFrom = from;
+        failingTo = to;
+        failuresLeft = times;
+    }
+    ~FailingAllocations()
+    {
+        failuresLeft = 0;
+        failingFrom = 0;
+        failingTo = 0;
+    }
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
+enum class Short { Receive, Poll, ScratchBuffer, Batch, Notice };
+
+struct ShortageCase {
+    const char* name;
+    Short what;
+    int error;
+};
+
+void PrintTo(const ShortageCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Shortage : public testing::TestWithParam<ShortageCase> {};
+
+// Memory or the system's buffers run short a few times: the receiver tells of it once, pauses
+// rather than spins, and then takes every datagram, whole and in order.
+TEST_P(Shortage, IsToldOnceAndOutlasted)
+{
+    const ShortageCase& shortage = GetParam();
+    constexpr int times = 3;
+    constexpr std::size_t size = 60000;
+    BoundSocket socket(AF_INET);
+    const BoundSocket peer(AF_INET);
+    std::optional<FailingCalls> calls;
+    std::optional<FailingAllocations> allocations;
+    switch (shortage.what) {
+    case Short::Receive:
+        calls.emplace(FailingCalls::Call::Receive, shortage.error, times);
+        break;
+    case Short::Poll:
+        calls.emplace(FailingCalls::Call::Poll, shortage.error, times);
+        break;
+    case Short::ScratchBuffer:
+        allocations.emplace(1024 * 1024, std::numeric_limits<std::size_t>::max(), times);
+        break;
+    case Short::Batch:
+        allocations.emplace(size, 1024 * 1024 - 1, times);
+        break;
+    case Short::Notice:
+        break;
+    }
+    Receiver receiver(socket.descriptor.get(), DatagramReceiver::DefaultQueueBound,
+                      calls ? *calls : DatagramReceiver::SystemCalls::Plain());
+    if (shortage.what == Short::Notice)
+        receiver.FailNotices(times);
+
+    for (std::uint32_t number = 0; number < 3; ++number)
+        peer.SendTo(socket.port, Numbered(number, size));
+    for (std::uint32_t number = 0; number < 3; ++number) {
+        const Ref<Datagram> datagram = receiver.Next();
+        ASSERT_NE(datagram, nullptr) << number << " read";
+        EXPECT_EQ(datagram->Data(), Numbered(number, size));
+    }
+    allocations.reset();
+    EXPECT_EQ(receiver.WaitForErrors(), std::vector{Told(shortage.error, false)});
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(receiver->Wakeups(), 20u);
+    peer.SendTo(socket.port, Numbered(3, 8));
+    const Ref<Datagram> last = receiver.Next();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Data(), Numbered(3, 8));
+    EXPECT_EQ(receiver.WaitForErrors().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, Shortage,
+                         testing::Values(ShortageCase{"ReceiveOutOfMemory", Short::Receive, ENOMEM},
+                                         ShortageCase{"ReceiveOutOfBuffers", Short::Receive, ENOBUFS},
+                                         ShortageCase{"PollOutOfMemory", Short::Poll, ENOMEM},
+                                         ShortageCase{"ScratchBufferAllocation", Short::ScratchBuffer, ENOMEM},
+                                         ShortageCase{"BatchAllocation", Short::Batch, ENOMEM},
+                                         ShortageCase{"Notice", Short::Notice, ENOMEM}),
+                         [](const testing::TestParamInfo<ShortageCase>& row) { return row.param.name; });
+
+struct StopCase {
+    const char* name;
+    FailingCalls::Call call;
+    int error;
+};
+
+void PrintTo(const StopCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FailureThatRepeats : public testing::TestWithParam<StopCase> {};
+
+// A call that fails in a way the next call would repeat: told once, and the thread waits no more.
+TEST_P(FailureThatRepeats, IsToldOnceAndStopsTheThread)
+{
+    const StopCase& failure = GetParam();
+    BoundSocket socket(AF_INET);
+    const BoundSocket peer(AF_INET);
+    const FailingCalls calls(failure.call, failure.error, Always);
+    Receiver receiver(socket.descriptor.get(), DatagramReceiver::DefaultQueueBound, calls);
+
+    EXPECT_EQ(receiver.WaitForErrors(), std::vector{Told(failure.error, true)});
+    const std::uint64_t wakeups = receiver->Wakeups();
+    peer.SendTo(socket.port, Numbered(0, 8));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(receiver->Wakeups(), wakeups);
+    EXPECT_EQ(receiver->Take(), nullptr);
+    EXPECT_EQ(receiver.WaitForErrors().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailureThatRepeats,
+                         testing::Values(StopCase{"ReceiveBadDescriptor", FailingCalls::Call::Receive, EBADF},
+                                         StopCase{"ReceiveBadAddress", FailingCalls::Call::Receive, EFAULT},
+                                         StopCase{"PollInvalid", FailingCalls::Call::Poll, EINVAL},
+                                         StopCase{"PollBadAddress", FailingCalls::Call::Poll, EFAULT}),
+                         [](const testing::TestParamInfo<StopCase>& row) { return row.param.name; });
+
+// The system refuses every write that would wake the thread: a full queue still resumes once read,
+// and the receiver still stops, each within the longest wait rather than never.
+TEST(LostWakes, DelayButNeitherStallReceptionNorItsEnd)
+{
+    BoundSocket socket(AF_INET);
+    const BoundSocket peer(AF_INET);
+    const FailingCalls calls(FailingCalls::Call::Signal, EBADF, Always);
+    {
+        // Each datagram fills the queue: only Take lets the thread receive the next.
+        Receiver receiver(socket.descriptor.get(), 1, calls);
+        for (std::uint32_t number = 0; number < 3; ++number) {
+            peer.SendTo(socket.port, Numbered(number, 8));
+            const Ref<Datagram> datagram = receiver.Next();
+            ASSERT_NE(datagram, nullptr) << number << " read";
+            EXPECT_EQ(datagram->Data(), Numbered(number, 8));
+        }
+        EXPECT_TRUE(receiver.Errors().empty()) << receiver.Errors().front();
+    }
+}
+
+// A stream far slower than the receiver, as a device reporting steadily: the thread does not wake
+// for each datagram, and every one is read once, in order.
+TEST(SlowStream, WakesTheThreadLessOftenThanDatagramsArrive)
+{
+    if (UnderEmulator)
+        GTEST_SKIP() << "the emulator does not tell how full the socket's buffer is";
+    constexpr std::uint32_t count = 100;
+    BoundSocket socket(AF_INET);
+    const BoundSocket peer(AF_INET);
+    Receiver receiver(socket.descriptor.get(), DatagramReceiver::DefaultQueueBound);
+
+    const std::jthread sender([&peer, port = socket.port] {
+        for (std::uint32_t number = 0; number < count; ++number) {
+            peer.SendTo(port, Numbered(number, 29));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    for (std::uint32_t number = 0; number < count; ++number) {
+        const Ref<Datagram> datagram = receiver.Next();
+        ASSERT_NE(datagram, nullptr) << number << " read";
+        ASSERT_EQ(datagram->Data(), Numbered(number, 29));
+    }
+    EXPECT_LT(receiver->Wakeups(), count / 2);
 }
 
 // The socket's receiving thread, seen through the socket: failures reach the framework's report on
@@ -448,14 +752,7 @@ TEST_F(SocketReceiver, ThreadThatCannotStartFailsConnectAndLeaksNoDescriptor)
 TEST_F(SocketReceiver, FailureToReceiveIsReportedOnceOnTheSocketsThread)
 {
     socket->Connect();
-    int descriptor = -1;
-    for (int candidate = 0; candidate < 1024 && descriptor < 0; ++candidate) {
-        sockaddr_in6 address{};
-        socklen_t length = sizeof address;
-        if (getsockname(candidate, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-            PortOf(address) == socket->Port())
-            descriptor = candidate;
-    }
+    const int descriptor = udptest::DescriptorOfPort(socket->Port());
     ASSERT_GE(descriptor, 0);
     std::array<int, 2> ends{};
     ASSERT_EQ(pipe2(ends.data(), O_CLOEXEC), 0);

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -153,8 +154,11 @@ TEST_F(DataAvailable, OtherEventsRunWhileABurstIsRead)
 // sending them: none may be lost.
 TEST_F(DataAvailable, DatagramsArrivingWhileTheEventLoopIsBusyAreKept)
 {
-    constexpr quint32 chunk = 1000;
-    constexpr quint32 count = 40 * chunk;
+    // The system counts well under 1 KiB of its buffer for a small datagram: each chunk fills at
+    // most a quarter of the buffer it granted, which may be far less than the socket asked for.
+    const auto chunk = static_cast<quint32>(std::min(socket->ReceiveBufferSize() / 4 / 1024, 1000));
+    ASSERT_GT(chunk, 0u);
+    const quint32 count = 40 * chunk;
     for (quint32 first = 0; first < count; first += chunk) {
         SendBurst(first, chunk);
         // Paced, so the receiving side only has to keep up with a steady sender, even on a busy

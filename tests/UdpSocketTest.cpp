@@ -3,6 +3,8 @@
 #include "platform/network/SocketException.h"
 #include "platform/object/PropertyList.h"
 
+#include <cerrno>
+#include <cstring>
 
 using namespace platform;
 using namespace udptest;
@@ -83,6 +85,21 @@ TEST_F(UdpSocketTest, ConnectToAPortInUseRaisesAndTheSocketCanStillConnect)
     socket->Connect();
     EXPECT_NE(socket->Port(), taken);
     EXPECT_GT(socket->Port(), 0);
+}
+
+// What the system granted, which may be less than the socket asks for: tests and benchmarks size
+// their bursts by it.
+TEST_F(UdpSocketTest, ReceiveBufferSizeIsWhatTheSystemGranted)
+{
+    EXPECT_EQ(socket->ReceiveBufferSize(), 0);
+    socket->Connect();
+    const int descriptor = DescriptorOfPort(socket->Port());
+    ASSERT_GE(descriptor, 0);
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    ASSERT_EQ(getsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &granted, &length), 0) << std::strerror(errno);
+    EXPECT_GT(socket->ReceiveBufferSize(), 0);
+    EXPECT_EQ(socket->ReceiveBufferSize(), granted);
 }
 
 TEST_F(UdpSocketTest, ReadGivesNilWhenNothingWaits)

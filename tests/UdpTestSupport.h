@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/network/SocketAddress.h"
 #include "platform/network/UDPSocket.h"
 #include "platform/object/Delegate.h"
 #include "platform/object/FailureReport.h"
@@ -9,6 +10,9 @@
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <functional>
 #include <optional>
@@ -38,6 +42,19 @@ constexpr int WaitMilliseconds = 5000;
     if (!QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, WaitMilliseconds))
         return std::nullopt;
     return socket.receiveDatagram();
+}
+
+// The descriptor of this process's socket bound to the port, or -1.
+[[nodiscard]] inline int DescriptorOfPort(std::int32_t port)
+{
+    for (int candidate = 0; candidate < 1024; ++candidate) {
+        sockaddr_in6 address{};
+        socklen_t length = sizeof address;
+        if (getsockname(candidate, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            platform::PortOf(address) == port)
+            return candidate;
+    }
+    return -1;
 }
 
 [[nodiscard]] inline QByteArray Bytes(const std::string& bytes)

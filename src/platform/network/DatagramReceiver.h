@@ -4,7 +4,10 @@
 #include "platform/network/UniqueDescriptor.h"
 
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -20,10 +23,11 @@
 namespace platform {
 
 // Takes every datagram from a bound UDP socket descriptor on a thread of its own, as fast as they
-// arrive, and keeps them in order until taken: a burst waits in memory instead of being dropped by
-// the system while the event loop is busy. Whatever it takes from the system is delivered. While
-// the waiting datagrams hold more than the queue bound, the thread takes nothing more, so the
-// system's buffer fills and the system drops, as for any program that falls behind; Take resumes it.
+// arrive (a slow stream once a NoticeInterval, for all that came in it), and keeps them in order
+// until taken: a burst waits in memory instead of being dropped by the system while the event loop
+// is busy. Whatever it takes from the system is delivered. While the waiting datagrams hold more
+// than the queue bound, the thread takes nothing more, so the system's buffer fills and the system
+// drops, as for any program that falls behind; Take resumes it.
 class DatagramReceiver {
 public:
     // Memory the waiting datagrams may hold, their bookkeeping included.
@@ -34,15 +38,32 @@ public:
     // rather than once a datagram.
     static constexpr std::chrono::milliseconds NoticeInterval{16};
 
+    // The calls to the system that the receiving thread makes and that can fail, each doing what its
+    // namesake does; a test replaces them to make them fail.
+    class SystemCalls {
+    public:
+        virtual ~SystemCalls() = default;
+        // recvmmsg without waiting.
+        [[nodiscard]] virtual int ReceiveMessages(int descriptor, mmsghdr* messages, unsigned int count) const;
+        [[nodiscard]] virtual int Poll(pollfd* watched, nfds_t count, int timeoutMs) const;
+        // eventfd_write of 1.
+        [[nodiscard]] virtual int Signal(int eventDescriptor) const;
+
+        static const SystemCalls& Plain();
+    };
+
     // notify runs on the receiving thread when datagrams arrive and nobody has yet been told that
-    // any wait: no sooner than NoticeInterval after NothingWaits last found the queue empty, unless
-    // as many arrive as the thread takes from the system at once. After that it runs again only
-    // once NothingWaits has found the queue empty.
-    // failed runs on the receiving thread, once, with the system's error number when the
-    // descriptor cannot be received from at all; the thread then takes nothing more.
+    // any wait. While they arrive one by one, it runs no sooner than NoticeInterval after
+    // NothingWaits last found the queue empty, unless as many arrive as the thread takes from the
+    // system at once; while a slow stream is taken once a NoticeInterval, it runs as it is taken.
+    // After that it runs again only once NothingWaits has found the queue empty.
+    // failed runs on the receiving thread with the system's error number: once with stopped set
+    // when the descriptor cannot be received from at all, after which the thread takes nothing
+    // more; and once, the first time memory or the system's buffers run short (ENOMEM, ENOBUFS),
+    // without it: the thread then pauses, longer while the shortage lasts, and tries again.
     // Raises std::system_error when the thread cannot start.
-    DatagramReceiver(int descriptor, std::function<void()> notify, std::function<void(int error)> failed,
-                     std::size_t queueBound = DefaultQueueBound);
+    DatagramReceiver(int descriptor, std::function<void()> notify, std::function<void(int error, bool stopped)> failed,
+                     std::size_t queueBound = DefaultQueueBound, const SystemCalls& system = SystemCalls::Plain());
     ~DatagramReceiver();
     DatagramReceiver(const DatagramReceiver&) = delete;
     DatagramReceiver& operator=(const DatagramReceiver&) = delete;
@@ -59,6 +80,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Datagrams taken from the system per call.
+    static constexpr std::size_t BatchSize = 32;
+
     struct Arrival {
         sockaddr_in6 sender;
         socklen_t senderLength;
@@ -73,11 +97,31 @@ private:
 
         [[nodiscard]] std::size_t Footprint() const;
     };
+    struct Occupancy {
+        std::size_t held;
+        std::size_t capacity;
+    };
 
+    void Run();
     void Receive();
-    // Sleeps until the socket has something, the thread is woken or until has come; false when
-    // the descriptor is no longer open.
-    [[nodiscard]] bool Wait(bool full, std::optional<Clock::time_point> until);
+    // The first count datagrams that the system wrote into the thread's buffer.
+    [[nodiscard]] static Batch Collect(const char* buffer, const std::array<mmsghdr, BatchSize>& messages,
+                                       const std::array<sockaddr_in6, BatchSize>& senders, std::size_t count);
+    // Sleeps until the socket has something (when watched), the thread is woken or until has
+    // come; answers 0 or the error that ended the wait.
+    [[nodiscard]] int Wait(bool watchSocket, std::optional<Clock::time_point> until);
+    // Sleeps for the pause, or until woken; false when the thread is to stop.
+    [[nodiscard]] bool Pause(std::chrono::milliseconds pause);
+    // Runs failed; false when it could not.
+    bool Tell(int error, bool stopped) noexcept;
+    // Tells that reception has ended, trying until it can or the thread is to stop.
+    void Stop(int error) noexcept;
+    void Wake() const;
+    // After the datagrams taken since the thread last woke: whether to go on watching the socket
+    // or to take a slow stream once a NoticeInterval without watching.
+    void Pace(std::size_t taken);
+    // The socket's buffer in the system's own count of bytes; empty where the system does not say.
+    [[nodiscard]] std::optional<Occupancy> SocketOccupancy() const;
     // Errors the system keeps for the socket (answers to what it sent) would wake every wait.
     void ClearErrors() const;
     void Release(std::size_t bytes);
@@ -88,8 +132,9 @@ private:
     // Wakes the thread from its wait when it is to stop or to take datagrams again.
     const UniqueDescriptor wake_;
     const std::function<void()> notify_;
-    const std::function<void(int)> failed_;
+    const std::function<void(int, bool)> failed_;
     const std::size_t queueBound_;
+    const SystemCalls& system_;
     std::atomic<bool> stopping_ = false;
     std::atomic<std::uint64_t> wakeups_ = 0;
     mutable std::mutex mutex_;
@@ -106,6 +151,18 @@ private:
     std::size_t nextInFront_ = 0;
     Arrival lastSender_{};
     std::string lastSenderText_;
+
+    // The receiving thread's own pace. It watches the socket, waking for each arrival, until wakes
+    // that each found a single datagram of a slow stream follow one another; it then sleeps a
+    // NoticeInterval at a time without watching and takes what came meanwhile, for as long as that
+    // fills only a small part of the socket's buffer.
+    bool trickling_ = false;
+    int slowWakes_ = 0;
+    Clock::time_point wokeAt_;
+    // The socket's buffer when the thread last woke.
+    std::optional<Occupancy> occupancyAtWake_;
+    Clock::time_point lastTaken_;
+    Clock::time_point cycleEnd_;
     std::thread thread_;
 };
 

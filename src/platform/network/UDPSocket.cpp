@@ -96,7 +96,12 @@ void UDPSocket::Connect()
     if (bind(descriptor.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
         getsockname(descriptor.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
         CannotBind(Port());
+    // Where the system refuses, it keeps its default, which is read back all the same.
     setsockopt(descriptor.get(), SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes);
+    int granted = 0;
+    socklen_t grantedLength = sizeof granted;
+    if (getsockopt(descriptor.get(), SOL_SOCKET, SO_RCVBUF, &granted, &grantedLength) != 0)
+        granted = 0;
     const auto boundPort = static_cast<std::uint16_t>(PortOf(address));
 
     try {
@@ -105,9 +110,10 @@ void UDPSocket::Connect()
             [this] {
                 QMetaObject::invokeMethod(&context_, [this] { ScheduleDataAvailable(); }, Qt::QueuedConnection);
             },
-            [this](int error) {
+            [this](int error, bool stopped) {
                 QMetaObject::invokeMethod(
-                    &context_, [this, error] { ReportReceiveFailure(error); }, Qt::QueuedConnection);
+                    &context_, [this, error, stopped] { ReportReceiveFailure(error, stopped); },
+                    Qt::QueuedConnection);
             });
     } catch (const std::system_error& error) {
         throw SocketException("Cannot receive on port " + std::to_string(boundPort) + ": " + error.code().message() +
@@ -115,6 +121,7 @@ void UDPSocket::Connect()
     }
     descriptor_ = descriptor.release();
     family_ = family;
+    receiveBufferSize_ = granted;
     SetConnected(boundPort);
 }
 
@@ -165,10 +172,11 @@ Ref<Datagram> UDPSocket::Read()
     return datagram;
 }
 
-void UDPSocket::ReportReceiveFailure(int error)
+void UDPSocket::ReportReceiveFailure(int error, bool stopped)
 {
-    ReportFailedHandler(std::make_exception_ptr(SocketException(
-        "Cannot receive on port " + std::to_string(Port()) + ": " + Reason(error) + "; nothing more is received.")));
+    ReportFailedHandler(std::make_exception_ptr(
+        SocketException("Cannot receive on port " + std::to_string(Port()) + ": " + Reason(error) +
+                        (stopped ? "; nothing more is received." : "; trying again."))));
 }
 
 void UDPSocket::ScheduleDataAvailable()

@@ -15,8 +15,9 @@
 namespace platform {
 
 // A UDP socket on every local address, IPv4 and IPv6. Once bound, a thread of its own takes each
-// datagram from the system as it arrives; while datagrams wait, the socket raises DataAvailable
-// again and again, expecting each handler to Read one, and gives way to other events between rounds.
+// datagram from the system as it arrives (a slow stream once a display frame); while datagrams
+// wait, the socket raises DataAvailable again and again, expecting each handler to Read one, and
+// gives way to other events between rounds.
 class UDPSocket : public SocketCore {
 public:
     UDPSocket();
@@ -37,16 +38,21 @@ public:
     void SetLookupTimeLimit(std::chrono::milliseconds limit);
     // The next waiting datagram, or nil when none waits.
     [[nodiscard]] Ref<Datagram> Read();
+    // The receive buffer the system granted when the socket was bound, in bytes as the system
+    // counts them (with its bookkeeping per datagram); 0 before. It may be less than was asked for:
+    // the system caps it at net.core.rmem_max.
+    [[nodiscard]] int ReceiveBufferSize() const noexcept { return receiveBufferSize_; }
 
 private:
     void SendTo(const Destination& target, std::string_view destination, std::string_view data);
     void ScheduleDataAvailable();
     // On the thread that made the socket: the failure report belongs to the event loop.
-    void ReportReceiveFailure(int error);
+    void ReportReceiveFailure(int error, bool stopped);
     void RaiseDataAvailable();
 
     int descriptor_ = -1;
     int family_ = 0;
+    int receiveBufferSize_ = 0;
     // Lives in the thread that made the socket: the receiving thread's notices run there.
     QObject context_;
     // Stopped before the descriptor closes and before context_ goes.

@@ -1,3 +1,4 @@
+#include "ReplacedAllocation.h"
 #include "UdpTestSupport.h"
 
 #include "platform/network/DatagramReceiver.h"
@@ -61,45 +62,12 @@ bool TakeFailure(std::atomic<int>& left)
     return before > 0;
 }
 
-bool FailAllocation(std::size_t size)
+} // namespace
+
+bool AllocationFails(std::size_t size)
 {
     return size >= failingFrom && size <= failingTo && std::this_thread::get_id() != armingThread.load() &&
            TakeFailure(failuresLeft);
-}
-
-void* Allocate(std::size_t size)
-{
-    if (FailAllocation(size))
-        throw std::bad_alloc();
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 // Allocations on this test's thread fail on demand: operator new is replaced for the whole program,
 // which is why these tests have a program of their own.
+#include "ReplacedAllocation.h"
+
 #include "platform/log/LogModel.h"
 #include "platform/object/FailureReport.h"
 
@@ -32,27 +34,15 @@ public:
 
 } // namespace
 
-void* operator new(std::size_t size)
+bool AllocationFails(std::size_t /*size*/)
 {
     if (allocationsBeforeFailure == 0) {
         allocationsBeforeFailure = -2;
-        throw std::bad_alloc();
+        return true;
     }
     if (allocationsBeforeFailure > 0)
         --allocationsBeforeFailure;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
+    return false;
 }
 
 using namespace platform;

@@ -420,7 +420,8 @@ TEST_P(LogModelByteRows, ReadAsTheirDecimalTextWholeAndInParts)
         const LogModel::TextPart part = model.Part(model.index(1), from, limit);
         const std::string text = part.text.toStdString();
         EXPECT_EQ(part.end, from + text.size());
-        EXPECT_EQ(text, c.text.substr(std::min<std::uint64_t>(from, c.text.size()), text.size())) << "from " << from;
+        EXPECT_EQ(text, c.text.substr(static_cast<std::size_t>(std::min<std::uint64_t>(from, c.text.size())), text.size()))
+            << "from " << from;
         EXPECT_LE(text.size(), limit);
         if (from + limit <= c.text.size()) {
             EXPECT_GT(text.size() + 3, limit) << "from " << from;

@@ -234,8 +234,8 @@ std::string LogModel::Text(std::size_t row, std::uint64_t from, std::uint64_t li
     std::string text;
     if (row == rows_.size()) {
         text = "... " + RemovedRowsText();
-        text.erase(0, std::min<std::uint64_t>(from, text.size()));
-        text.resize(std::min<std::uint64_t>(limit, text.size()));
+        text.erase(0, static_cast<std::size_t>(std::min<std::uint64_t>(from, text.size())));
+        text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, text.size())));
         return text;
     }
     const std::size_t at = rows_.size() - 1 - row;

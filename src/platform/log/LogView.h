@@ -106,10 +106,13 @@ private:
     QList<quint32> glyphs_;
     QList<QPointF> glyphPositions_;
     int widestRow_ = 0;
-    // The layouts of the rows in view by row, as of their last paint.
+    // The layouts of the rows in view, as of their last paint, by their place counted from the bottom
+    // row up: rows come in at the top, which leaves those places as they were.
     std::map<int, RowLayout> layouts_;
     // Set while the scroll position follows rows inserted above the view: what shows stays the same.
     bool followingInsert_ = false;
+    // Whether the vertical range is wider than one position, as the scroll area last laid it out.
+    bool verticalBarNeeded_ = false;
     QMetaObject::Connection rowsRemoved_;
 };
 

@@ -38,6 +38,23 @@ int ClampToRows(std::int64_t row, int rows)
     return static_cast<int>(std::clamp<std::int64_t>(row, 0, rows - 1));
 }
 
+bool SetsDirection(QChar character)
+{
+    const char16_t unit = character.unicode();
+    return unit == u'\u061C' || unit == u'\u200E' || unit == u'\u200F' || (unit >= u'\u202A' && unit <= u'\u202E') ||
+           (unit >= u'\u2066' && unit <= u'\u2069');
+}
+
+// A row is one line read from left to right, whatever it holds. A character that sets the direction
+// of the text after it shows as a mark instead: drawn as it is, one typed into an address would lay
+// the row's bytes out right to left.
+void MarkDirectionControls(QString& text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), SetsDirection))
+        return;
+    std::replace_if(text.begin(), text.end(), SetsDirection, QChar(QChar::ReplacementCharacter));
+}
+
 } // namespace
 
 LogView::LogView(QWidget* parent)
@@ -332,6 +349,7 @@ void LogView::paintEvent(QPaintEvent* event)
     const qreal baseline = (rowHeight_ - metrics.height()) / 2 + metrics.ascent();
     QPainter painter(viewport());
     painter.setFont(font());
+    painter.setLayoutDirection(Qt::LeftToRight);
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
         option.rect = RowsRect(row, row);
@@ -365,12 +383,15 @@ void LogView::paintEvent(QPaintEvent* event)
 
 LogModel::TextPart LogView::Read(const QModelIndex& index, std::uint64_t from) const
 {
-    if (const auto* log = qobject_cast<const LogModel*>(model()))
-        return log->Part(index, from, PartLength);
-    if (from != 0)
-        return {};
-    const QString text = index.data().toString();
-    return {text, static_cast<std::uint64_t>(text.size())};
+    LogModel::TextPart part;
+    if (const auto* log = qobject_cast<const LogModel*>(model())) {
+        part = log->Part(index, from, PartLength);
+    } else if (from == 0) {
+        part.text = index.data().toString();
+        part.end = static_cast<std::uint64_t>(part.text.size());
+    }
+    MarkDirectionControls(part.text);
+    return part;
 }
 
 LogView::RowLayout LogView::Measure(const QModelIndex& index, const QFontMetricsF& metrics)
@@ -484,7 +505,9 @@ void LogView::DrawText(QPainter& painter, const QPointF& at, const QString& text
         const char16_t unit = text[character].unicode();
         const quint32 glyph = unit < AsciiCharacters ? asciiGlyphs_[unit] : 0;
         if (glyph == 0) {
-            painter.drawText(at, text);
+            // Overridden left to right: the letters of a right-to-left script in a typed address stay
+            // in their order too, and so do the bytes after them.
+            painter.drawText(at, QChar(u'\u202D') + text + QChar(u'\u202C'));
             return;
         }
         glyphs_[character] = glyph;

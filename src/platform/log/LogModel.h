@@ -17,9 +17,10 @@ namespace platform {
 // The rows of a traffic log: UTF-8 texts, never removed. Every text is kept once, in arrival order,
 // in an append-only byte store, so a row costs little more than its text and an insert at the top
 // costs the same however long the log is.
-// Inserted rows reach views as one insertion at most once a display frame, so a flood of rows costs
-// one repaint a frame: on the event loop's next turn when the last insertion is a frame old, else a
-// frame after it. Until then rowCount() leaves them out, while RowCount() and Row() include them.
+// Inserted rows reach views as one insertion at most once an AnnouncementInterval, so a flood or a
+// stream of rows costs one repaint an interval: on the event loop's next turn when the last
+// announcement is an interval old, else an interval after it. Until then rowCount() leaves them
+// out, while RowCount() and Row() include them.
 // Show it in a LogView: a QListView lays out every row on each insertion, even with uniform item sizes.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
@@ -31,8 +32,9 @@ public:
         std::uint64_t end = 0;
     };
 
-    // About one display frame.
-    static constexpr std::chrono::milliseconds AnnouncementInterval{16};
+    // Two display frames: a row after a quiet spell shows at once, one soon after another within two
+    // frames, and a stream repaints views at half the display's rate, which halves what it costs them.
+    static constexpr std::chrono::milliseconds AnnouncementInterval{33};
 
     explicit LogModel(QObject* parent = nullptr);
 

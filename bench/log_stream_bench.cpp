@@ -215,12 +215,11 @@ void Run(Window1& window)
     std::printf("Log streams on the %s platform: %d frames of 29 bytes a second for %d s to the window's socket on "
                 "127.0.0.1, evenly spaced\n",
                 qPrintable(platformName), FrameRate, FrameSeconds);
-    const double loopShare = LoopCpuShare(FrameRate, FrameSeconds);
-    std::printf("  %-28s %6.2f%% of a core\n", "a plain recvfrom loop", loopShare * 100);
+    // The loop before and after the window's streams, as the machine's load drifts meanwhile.
+    const double loopBefore = LoopCpuShare(FrameRate, FrameSeconds);
 
     Settle();
     const Stream top = StreamIntoWindow(window, FrameRate, FrameSeconds, 29, false);
-    PrintStream("log at the top", top, loopShare);
 
     // Half way down the rows streamed so far: every frame's rows are inserted above the view.
     platform::LogView& view = TheLogView();
@@ -228,14 +227,20 @@ void Run(Window1& window)
     bar.setValue(bar.maximum() / 2);
     Settle();
     const Stream scrolled = StreamIntoWindow(window, FrameRate, FrameSeconds, 29, false);
-    PrintStream("log scrolled away from top", scrolled, loopShare);
     bar.setValue(0);
 
     view.hide();
     Settle();
     const Stream unshown = StreamIntoWindow(window, FrameRate, FrameSeconds, 29, false);
-    PrintStream("log's view hidden", unshown, loopShare);
     view.show();
+
+    const double loopAfter = LoopCpuShare(FrameRate, FrameSeconds);
+    const double loopShare = (loopBefore + loopAfter) / 2;
+    std::printf("  %-28s %6.2f%% of a core (%.2f%% before the window's streams, %.2f%% after)\n",
+                "a plain recvfrom loop", loopShare * 100, loopBefore * 100, loopAfter * 100);
+    PrintStream("log at the top", top, loopShare);
+    PrintStream("log scrolled away from top", scrolled, loopShare);
+    PrintStream("log's view hidden", unshown, loopShare);
 
     Settle();
     const Stream large = StreamIntoWindow(window, LargeRate, LargeSeconds, LargestDatagram, true);

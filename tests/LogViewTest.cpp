@@ -759,6 +759,27 @@ TEST(LogView, RemovedRowsShrinkTheRange)
     EXPECT_EQ(view.indexAt({1, view.viewport()->height() - 1}), rows.index(49));
 }
 
+// The bar takes its place beside the rows once they outgrow the view, and gives it back when they fit.
+TEST(LogView, TheVerticalBarShowsWhileTheRowsOutgrowTheView)
+{
+    QStringListModel rows;
+    LogView view;
+    view.setModel(&rows);
+    view.resize(400, 300);
+    view.show();
+    FinishTurn();
+    const int fullWidth = view.viewport()->width();
+    ASSERT_FALSE(view.verticalScrollBar()->isVisible());
+
+    rows.setStringList(QStringList(100, u"row"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.verticalScrollBar()->isVisible(); }));
+    EXPECT_LT(view.viewport()->width(), fullWidth);
+
+    rows.removeRows(0, 99);
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.verticalScrollBar()->isVisible(); }));
+    EXPECT_EQ(view.viewport()->width(), fullWidth);
+}
+
 TEST(LogView, AResetModelStartsAfresh)
 {
     QStringListModel rows;

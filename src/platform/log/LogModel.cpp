@@ -53,14 +53,11 @@ void LogModel::InsertRow(std::size_t row, std::string_view text)
     if (pendingCount_ == 0)
         pendingFirst_ = row;
     ++pendingCount_;
-    // Rows that arrive within half a frame of their announcement go at the end of this turn: a wake-up
-    // of its own just after it would cost more than announcing them a little early.
-    const auto wait = lastAnnounced_ + AnnouncementInterval - std::chrono::steady_clock::now();
-    if (wait < AnnouncementInterval / 4) {
-        if (announcement_.remainingTime() != 0)
-            announcement_.start(0);
-    } else if (!announcement_.isActive()) {
-        announcement_.start(std::chrono::floor<std::chrono::milliseconds>(wait));
+    if (!announcement_.isActive()) {
+        // Rounded down: a frame all but a millisecond old is over, rather than a wake-up of its own.
+        const auto wait = std::chrono::floor<std::chrono::milliseconds>(lastAnnounced_ + AnnouncementInterval -
+                                                                         std::chrono::steady_clock::now());
+        announcement_.start(std::max(wait, std::chrono::milliseconds::zero()));
     }
 }
 

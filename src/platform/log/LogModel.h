@@ -17,10 +17,10 @@ namespace platform {
 // The rows of a traffic log: UTF-8 texts, never removed. Every text is kept once, in arrival order,
 // in an append-only byte store, so a row costs little more than its text and an insert at the top
 // costs the same however long the log is.
-// Inserted rows reach views as one insertion about once an AnnouncementInterval, so a flood or a
+// Inserted rows reach views as one insertion at most once an AnnouncementInterval, so a flood or a
 // stream of rows costs one repaint an interval: on the event loop's next turn when the last
-// announcement is an interval old, or all but half a frame, else an interval after it. Until then
-// rowCount() leaves them out, while RowCount() and Row() include them.
+// announcement is an interval old, else an interval after it. Until then rowCount() leaves them
+// out, while RowCount() and Row() include them.
 // Show it in a LogView: a QListView lays out every row on each insertion, even with uniform item sizes.
 class LogModel : public QAbstractListModel {
     Q_OBJECT

@@ -24,6 +24,8 @@ LogModel::LogModel(QObject* parent)
     : QAbstractListModel(parent)
 {
     announcement_.setSingleShot(true);
+    // A coarse timer may fire a little early, and rows would then reach views sooner than an interval.
+    announcement_.setTimerType(Qt::PreciseTimer);
     connect(&announcement_, &QTimer::timeout, this, &LogModel::Announce);
 }
 

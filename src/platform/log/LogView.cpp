@@ -38,6 +38,9 @@ int ClampToRows(std::int64_t row, int rows)
     return static_cast<int>(std::clamp<std::int64_t>(row, 0, rows - 1));
 }
 
+// A row is one line read from left to right, whatever it holds. A character that sets the direction
+// of the text after it shows as a mark instead: drawn as it is, one typed into an address would lay
+// the row's bytes out right to left.
 bool SetsDirection(QChar character)
 {
     const char16_t unit = character.unicode();
@@ -45,15 +48,7 @@ bool SetsDirection(QChar character)
            (unit >= u'\u2066' && unit <= u'\u2069');
 }
 
-// A row is one line read from left to right, whatever it holds. A character that sets the direction
-// of the text after it shows as a mark instead: drawn as it is, one typed into an address would lay
-// the row's bytes out right to left.
-void MarkDirectionControls(QString& text)
-{
-    if (std::none_of(text.cbegin(), text.cend(), SetsDirection))
-        return;
-    std::replace_if(text.begin(), text.end(), SetsDirection, QChar(QChar::ReplacementCharacter));
-}
+constexpr QChar DirectionMark(QChar::ReplacementCharacter);
 
 } // namespace
 
@@ -383,15 +378,12 @@ void LogView::paintEvent(QPaintEvent* event)
 
 LogModel::TextPart LogView::Read(const QModelIndex& index, std::uint64_t from) const
 {
-    LogModel::TextPart part;
-    if (const auto* log = qobject_cast<const LogModel*>(model())) {
-        part = log->Part(index, from, PartLength);
-    } else if (from == 0) {
-        part.text = index.data().toString();
-        part.end = static_cast<std::uint64_t>(part.text.size());
-    }
-    MarkDirectionControls(part.text);
-    return part;
+    if (const auto* log = qobject_cast<const LogModel*>(model()))
+        return log->Part(index, from, PartLength);
+    if (from != 0)
+        return {};
+    const QString text = index.data().toString();
+    return {text, static_cast<std::uint64_t>(text.size())};
 }
 
 LogView::RowLayout LogView::Measure(const QModelIndex& index, const QFontMetricsF& metrics)
@@ -491,8 +483,10 @@ qreal LogView::Advance(const QString& text, qsizetype& at, const QFontMetricsF& 
     const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1].unicode()) : unit;
     at += length;
     auto found = otherAdvances_.constFind(character);
-    if (found == otherAdvances_.cend())
-        found = otherAdvances_.insert(character, metrics.horizontalAdvance(text.mid(at - length, length)));
+    if (found == otherAdvances_.cend()) {
+        const QString drawn = SetsDirection(QChar(unit)) ? QString(DirectionMark) : text.mid(at - length, length);
+        found = otherAdvances_.insert(character, metrics.horizontalAdvance(drawn));
+    }
     return *found;
 }
 
@@ -505,9 +499,11 @@ void LogView::DrawText(QPainter& painter, const QPointF& at, const QString& text
         const char16_t unit = text[character].unicode();
         const quint32 glyph = unit < AsciiCharacters ? asciiGlyphs_[unit] : 0;
         if (glyph == 0) {
+            QString drawn = text;
+            std::replace_if(drawn.begin(), drawn.end(), SetsDirection, DirectionMark);
             // Overridden left to right: the letters of a right-to-left script in a typed address stay
             // in their order too, and so do the bytes after them.
-            painter.drawText(at, QChar(u'\u202D') + text + QChar(u'\u202C'));
+            painter.drawText(at, QChar(u'\u202D') + drawn + QChar(u'\u202C'));
             return;
         }
         glyphs_[character] = glyph;

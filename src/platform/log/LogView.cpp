@@ -58,6 +58,8 @@ LogView::LogView(QWidget* parent)
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
+    // The rows' background is painted with them: a frame of rows then takes one painter, not two.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     auto* bar = new LogScrollBar(Qt::Vertical, this);
     setVerticalScrollBar(bar);
     // The scroll area lays its children out again whenever the bar's range changes, which a stream
@@ -308,6 +310,8 @@ void LogView::scrollContentsBy(int dx, int dy)
 
 void LogView::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
     const int rows = Rows();
     const QRect area = event->rect();
     if (rows == 0 || RowAtY(area.top()) >= rows)
@@ -342,7 +346,6 @@ void LogView::paintEvent(QPaintEvent* event)
     const QStyle::State state = option.state & ~(QStyle::State_Selected | QStyle::State_HasFocus);
     const QModelIndex current = currentIndex();
     const qreal baseline = (rowHeight_ - metrics.height()) / 2 + metrics.ascent();
-    QPainter painter(viewport());
     painter.setFont(font());
     painter.setLayoutDirection(Qt::LeftToRight);
     for (int row = first; row <= last; ++row) {

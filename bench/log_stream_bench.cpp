@@ -95,7 +95,6 @@ struct Stream {
     double seconds = 0;
     double cpuSeconds = 0;
     double guiSeconds = 0;
-    // The program's threads left unnamed: the socket's receiving thread.
     double receivingSeconds = 0;
     long long guiWakeups = 0;
     long long receivingWakeups = 0;
@@ -106,7 +105,8 @@ struct Stream {
 };
 
 // Splits the CPU time used between two snapshots by thread: the GUI thread is the process's first,
-// threads that Qt or a library named are "other", and the rest were started by the program itself.
+// the receiving thread is named as the program or as a receiver, and Qt's and other libraries'
+// threads, named by them, are "other".
 void SplitByThread(Stream& stream, const std::map<pid_t, ThreadTime>& before, const std::map<pid_t, ThreadTime>& after)
 {
     const pid_t gui = getpid();
@@ -120,14 +120,17 @@ void SplitByThread(Stream& stream, const std::map<pid_t, ThreadTime>& before, co
         if (id == gui) {
             stream.guiSeconds += used;
             stream.guiWakeups += woken;
-        } else if (thread.name == programName) {
+        } else if (thread.name == programName || thread.name.find("eceiv") != std::string::npos) {
             stream.receivingSeconds += used;
             stream.receivingWakeups += woken;
         } else
             ++others[thread.name];
     }
-    for (const auto& [name, count] : others)
-        stream.otherThreads += (stream.otherThreads.empty() ? "" : ", ") + name + (count > 1 ? " x" + std::to_string(count) : "");
+    for (const auto& [name, count] : others) {
+        stream.otherThreads += (stream.otherThreads.empty() ? "" : ", ") + name;
+        if (count > 1)
+            stream.otherThreads += " x" + std::to_string(count);
+    }
 }
 
 // Sends the stream to the window's socket and runs the event loop until the log's view has been told
@@ -204,7 +207,8 @@ void PrintStream(const char* label, const Stream& stream, double loopShare)
                 "second), receiving thread %.2f%% (%.0f wake-ups a second), other threads %.2f%% (%s)\n",
                 label, stream.rows, stream.Share(stream.cpuSeconds) * 100, stream.Share(stream.cpuSeconds) / loopShare,
                 stream.Share(stream.guiSeconds) * 100, static_cast<double>(stream.guiWakeups) / stream.seconds,
-                stream.Share(stream.receivingSeconds) * 100, static_cast<double>(stream.receivingWakeups) / stream.seconds,
+                stream.Share(stream.receivingSeconds) * 100,
+                static_cast<double>(stream.receivingWakeups) / stream.seconds,
                 stream.Share(std::max(0.0, stream.cpuSeconds - stream.guiSeconds - stream.receivingSeconds)) * 100,
                 stream.otherThreads.empty() ? "none" : stream.otherThreads.c_str());
 }

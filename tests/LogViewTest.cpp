@@ -857,7 +857,8 @@ QImage TextOf(const QImage& row)
 // they show on a row of their own, and copying gives the row as it was logged.
 TEST_P(LogViewDirection, KeepsTheBytesInOrderAfterWhatWasTyped)
 {
-    const QString bytes = u" - 254 0 125 125 125 125 125 125 125 125 125 125 125 125 0 0 0 0 0 0 0 0 0 0 0 0 11 12 255"_qs;
+    const QString bytes =
+        u" - 254 0 125 125 125 125 125 125 125 125 125 125 125 125 0 0 0 0 0 0 0 0 0 0 0 0 11 12 255"_qs;
     const QString row = u"--> "_qs + QString::fromUtf16(GetParam().typed) + u"10.10.0.3:1001"_qs + bytes;
     QStringListModel alone({bytes});
     LogView aloneView;

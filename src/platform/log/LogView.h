@@ -24,7 +24,8 @@ namespace platform {
 // characters that would set another direction show as U+FFFD; copying gives the text as it is.
 // A row is measured once as it comes into view, and where each part of it read at a time starts is
 // kept while it stays in view; a paint reads and lays out only the parts that reach into the view,
-// so a row of a full-size datagram costs little more to paint than a short one. Of other models than a LogModel rows are read and measured whole.
+// so a row of a full-size datagram costs little more to paint than a short one. Of other models
+// than a LogModel rows are read and measured whole.
 // Scroll positions are int pixels, so rows lying more than INT_MAX pixels down cannot be scrolled to,
 // and rows count as no wider than INT_MAX / 2 pixels.
 class LogView : public QAbstractItemView {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every benchmark inside a private network namespace.
-# Each prints its figures against their goals; the start-up one runs on Qt's offscreen platform
-# and again on a virtual X server.
+# Each prints its figures against their goals; the start-up and stream ones run on Qt's offscreen
+# platform and again on a virtual X server, where painting reaches a display as it does for users.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/options.sh
@@ -15,11 +15,13 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 run() { scripts/in-test-network.sh "$@"; echo; }
+on_x() { run xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$@"; }
 QT_QPA_PLATFORM=offscreen run "$dir/bench/startup_bench"
-run xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$dir/bench/startup_bench"
+on_x "$dir/bench/startup_bench"
 run "$dir/bench/receive_bench"
 run "$dir/bench/send_bench"
 run "$dir/bench/log_bench"
 run "$dir/bench/log_memory_bench"
 run "$dir/bench/log_paint_bench"
-run "$dir/bench/log_stream_bench"
+QT_QPA_PLATFORM=offscreen run "$dir/bench/log_stream_bench"
+QT_QPA_PLATFORM=xcb on_x "$dir/bench/log_stream_bench"

@@ -759,6 +759,27 @@ TEST(LogView, RemovedRowsShrinkTheRange)
     EXPECT_EQ(view.indexAt({1, view.viewport()->height() - 1}), rows.index(49));
 }
 
+// The bar takes its place beside the rows once they outgrow the view, and gives it back when they fit.
+TEST(LogView, TheVerticalBarShowsWhileTheRowsOutgrowTheView)
+{
+    QStringListModel rows;
+    LogView view;
+    view.setModel(&rows);
+    view.resize(400, 300);
+    view.show();
+    FinishTurn();
+    const int fullWidth = view.viewport()->width();
+    ASSERT_FALSE(view.verticalScrollBar()->isVisible());
+
+    rows.setStringList(QStringList(100, u"row"_qs));
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.verticalScrollBar()->isVisible(); }));
+    EXPECT_LT(view.viewport()->width(), fullWidth);
+
+    rows.removeRows(0, 99);
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.verticalScrollBar()->isVisible(); }));
+    EXPECT_EQ(view.viewport()->width(), fullWidth);
+}
+
 TEST(LogView, AResetModelStartsAfresh)
 {
     QStringListModel rows;
@@ -778,3 +799,89 @@ TEST(LogView, AResetModelStartsAfresh)
 }
 
 } // namespace
+
+struct DirectionCase {
+    const char* name;
+    // What the operator typed before the address.
+    const char16_t* typed;
+};
+
+void PrintTo(const DirectionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LogViewDirection : public testing::TestWithParam<DirectionCase> {};
+
+// The view's only row, in a font with whole-pixel advances, so that glyphs look the same wherever
+// they start along the row.
+QImage OnlyRowOf(LogView& view, QAbstractItemModel& model)
+{
+    QFont font = view.font();
+    font.setHintingPreference(QFont::PreferFullHinting);
+    view.setFont(font);
+    view.setFocusPolicy(Qt::NoFocus);
+    view.setModel(&model);
+    view.resize(view.fontMetrics().horizontalAdvance(model.index(0, 0).data().toString()) + 200, 100);
+    view.show();
+    FinishTurn();
+    const QImage viewport = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return viewport.copy(view.visualRect(model.index(0, 0)).intersected(viewport.rect()));
+}
+
+// Where the pattern shows along the image, at the same height, or -1.
+int FindAlong(const QImage& image, const QImage& pattern)
+{
+    for (int x = 0; x + pattern.width() <= image.width(); ++x)
+        if (image.copy(x, 0, pattern.width(), pattern.height()) == pattern)
+            return x;
+    return -1;
+}
+
+// The columns holding the text: from the first pixel unlike the row's background to the last.
+QImage TextOf(const QImage& row)
+{
+    const QRgb background = row.pixel(0, 0);
+    int left = row.width();
+    int right = -1;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x)
+            if (row.pixel(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return row.copy(left, 0, right - left + 1, row.height());
+}
+
+// Whatever was typed into the address, the frame's bytes read from left to right in their order, as
+// they show on a row of their own, and copying gives the row as it was logged.
+TEST_P(LogViewDirection, KeepsTheBytesInOrderAfterWhatWasTyped)
+{
+    const QString bytes =
+        u" - 254 0 125 125 125 125 125 125 125 125 125 125 125 125 0 0 0 0 0 0 0 0 0 0 0 0 11 12 255"_qs;
+    const QString row = u"--> "_qs + QString::fromUtf16(GetParam().typed) + u"10.10.0.3:1001"_qs + bytes;
+    QStringListModel alone({bytes});
+    LogView aloneView;
+    const QImage inOrder = TextOf(OnlyRowOf(aloneView, alone));
+
+    ShownLog log(0);
+    log.AddTexts({row.toStdString()});
+    const QImage shown = OnlyRowOf(log.view, log.model);
+    const int at = FindAlong(shown, inOrder);
+    EXPECT_GT(at, shown.width() / 10) << "the bytes do not show in their order after the address";
+
+    Perform(EditCommand::SelectAll, &log.view);
+    Perform(EditCommand::Copy, &log.view);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, LogViewDirection,
+    testing::Values(DirectionCase{"Nothing", u""}, DirectionCase{"RightToLeftOverride", u"\u202E"},
+                    DirectionCase{"RightToLeftEmbedding", u"\u202B"}, DirectionCase{"RightToLeftIsolate", u"\u2067"},
+                    DirectionCase{"FirstStrongIsolate", u"\u2068\u05D0"}, DirectionCase{"RightToLeftMark", u"\u200F"},
+                    DirectionCase{"ArabicLetterMark", u"\u061C"},
+                    DirectionCase{"OverrideEndedThenRightToLeft", u"\u202D\u202C\u202E"},
+                    DirectionCase{"HebrewName", u"\u05E9\u05DC\u05D5\u05DD."},
+                    DirectionCase{"ArabicName", u"\u0645\u0631\u062D\u0628\u0627."}),
+    CaseName());

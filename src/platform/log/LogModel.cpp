@@ -62,6 +62,8 @@ LogModel::LogModel(QObject* parent)
     , memoryLimit_(SystemLogMemoryLimit())
 {
     announcement_.setSingleShot(true);
+    // A coarse timer may fire a little early, and rows would then reach views sooner than an interval.
+    announcement_.setTimerType(Qt::PreciseTimer);
     // Nothing a view does on hearing of new rows may reach the event loop.
     connect(&announcement_, &QTimer::timeout, this, [this] { ReportFailures([this] { Announce(); }); });
 }

@@ -19,9 +19,10 @@ namespace platform {
 // store in bottom-up order, so an insert at the top costs the same however long the log is.
 // The rows stay within a memory limit: at the limit the bottom rows give way to new ones, and one row
 // at the very bottom counts them; the first time, one line on stderr says so.
-// Inserted rows reach views as one insertion at most once a display frame, so a flood of rows costs
-// one repaint a frame: on the event loop's next turn when the last insertion is a frame old, else a
-// frame after it. Until then rowCount() leaves them out, while RowCount() and Row() include them.
+// Inserted rows reach views as one insertion at most once an AnnouncementInterval, so a flood or a
+// stream of rows costs one repaint an interval: on the event loop's next turn when the last
+// announcement is an interval old, else an interval after it. Until then rowCount() leaves them
+// out, while RowCount() and Row() include them.
 // Show it in a LogView: a QListView lays out every row on each insertion, even with uniform item sizes.
 // A failure while views read rows or are told of new ones is reported, never passed to the event loop.
 class LogModel : public QAbstractListModel {
@@ -34,8 +35,9 @@ public:
         std::uint64_t end = 0;
     };
 
-    // About one display frame.
-    static constexpr std::chrono::milliseconds AnnouncementInterval{16};
+    // Two display frames: a row after a quiet spell shows at once, one soon after another within two
+    // frames, and a stream repaints views at half the display's rate, which halves what it costs them.
+    static constexpr std::chrono::milliseconds AnnouncementInterval{33};
 
     // The memory limit is the system's (SystemLogMemoryLimit).
     explicit LogModel(QObject* parent = nullptr);

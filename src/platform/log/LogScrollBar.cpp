@@ -1,14 +1,13 @@
 #include "platform/log/LogScrollBar.h"
 
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 namespace platform {
 
 void LogScrollBar::sliderChange(SliderChange change)
 {
     // A hidden bar paints nothing, so what it would show need not be worked out; shown, it paints whole.
-    if (isVisible() && change != SliderOrientationChange && painted_ == CurrentLook())
+    if (holding_ || (isVisible() && change != SliderOrientationChange && painted_ == CurrentLook()))
         return;
     QScrollBar::sliderChange(change);
 }
@@ -21,9 +20,8 @@ void LogScrollBar::paintEvent(QPaintEvent* event)
 
 LogScrollBar::Look LogScrollBar::CurrentLook() const
 {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+    initStyleOption(&option_);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &option_, QStyle::SC_ScrollBarSlider, this),
             value() == minimum(), value() == maximum()};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include <optional>
 
@@ -15,6 +16,18 @@ class LogScrollBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
+    // Runs change, which may set the range and the value, and repaints once if the bar then shows
+    // something else: a range that grows with the value kept in step leaves the thumb where it was,
+    // though it moves in between.
+    template <typename Change>
+    void ChangeAtOnce(Change change)
+    {
+        holding_ = true;
+        change();
+        holding_ = false;
+        sliderChange(SliderValueChange);
+    }
+
 protected:
     void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent* event) override;
@@ -28,7 +41,11 @@ private:
     };
     [[nodiscard]] Look CurrentLook() const;
 
+    // Kept between looks: making an option costs more than filling one in, and the look is worked
+    // out for every frame of rows.
+    mutable QStyleOptionSlider option_;
     std::optional<Look> painted_;
+    bool holding_ = false;
 };
 
 } // namespace platform

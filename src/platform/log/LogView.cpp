@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -37,6 +38,18 @@ int ClampToRows(std::int64_t row, int rows)
     return static_cast<int>(std::clamp<std::int64_t>(row, 0, rows - 1));
 }
 
+// A row is one line read from left to right, whatever it holds. A character that sets the direction
+// of the text after it shows as a mark instead: drawn as it is, one typed into an address would lay
+// the row's bytes out right to left.
+bool SetsDirection(QChar character)
+{
+    const char16_t unit = character.unicode();
+    return unit == u'\u061C' || unit == u'\u200E' || unit == u'\u200F' || (unit >= u'\u202A' && unit <= u'\u202E') ||
+           (unit >= u'\u2066' && unit <= u'\u2069');
+}
+
+constexpr QChar DirectionMark(QChar::ReplacementCharacter);
+
 } // namespace
 
 LogView::LogView(QWidget* parent)
@@ -45,7 +58,19 @@ LogView::LogView(QWidget* parent)
     setSelectionMode(ExtendedSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
-    setVerticalScrollBar(new LogScrollBar(Qt::Vertical, this));
+    // The rows' background is painted with them: a frame of rows then takes one painter, not two.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* bar = new LogScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(bar);
+    // The scroll area lays its children out again whenever the bar's range changes, which a stream
+    // of rows does every frame; only whether the bar is needed can change that layout.
+    disconnect(bar, &QAbstractSlider::rangeChanged, this, nullptr);
+    connect(bar, &QAbstractSlider::rangeChanged, this, [this](int minimum, int maximum) {
+        if ((minimum < maximum) == verticalBarNeeded_)
+            return;
+        verticalBarNeeded_ = minimum < maximum;
+        QMetaObject::invokeMethod(this, [this] { setViewportMargins(viewportMargins()); }, Qt::QueuedConnection);
+    });
     MeasureFont();
 }
 
@@ -195,29 +220,46 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end)
     if (parent != rootIndex())
         return;
     const int count = end - start + 1;
-    std::map<int, RowLayout> moved;
-    for (auto& [row, layout] : layouts_)
-        moved.emplace(row < start ? row : row + count, std::move(layout));
-    layouts_ = std::move(moved);
+    // Only the rows above the insertion move away from the bottom. Moved in place from the top down,
+    // so that no place meets one not yet moved.
+    const int firstPlaceAbove = Rows() - count - start;
+    auto shifted = layouts_.end();
+    while (shifted != layouts_.begin() && std::prev(shifted)->first >= firstPlaceAbove) {
+        auto layout = layouts_.extract(std::prev(shifted));
+        layout.key() += count;
+        shifted = layouts_.insert(std::move(layout)).position;
+    }
 
-    const int offset = verticalOffset();
-    updateGeometries();
     // Rows inserted at or above the top row in view push it down by their height; scrolling by as
     // much keeps the operator's place, and the picture does not change.
-    const std::int64_t inserted = (static_cast<std::int64_t>(end) - start + 1) * rowHeight_;
-    if (offset > 0 && static_cast<std::int64_t>(start) * rowHeight_ <= offset) {
-        followingInsert_ = true;
-        verticalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(offset + inserted, INT_MAX)));
-        followingInsert_ = false;
-    } else if (const int top = RowsRect(start, start).top(); top < viewport()->height()) {
-        // The rows from the insertion down move by the inserted rows' height: moving their pixels
-        // leaves only the inserted rows to paint.
-        const QRect below(0, top, viewport()->width(), viewport()->height() - top);
-        viewport()->scroll(0, static_cast<int>(std::min<std::int64_t>(inserted, below.height())), below);
-        // The style shades the focus frame by where it lies in the viewport: moved, it would not match.
-        if (hasFocus())
-            viewport()->update(visualRect(currentIndex()));
-    }
+    const int offset = verticalOffset();
+    const std::int64_t inserted = static_cast<std::int64_t>(count) * rowHeight_;
+    const bool keepPlace = offset > 0 && static_cast<std::int64_t>(start) * rowHeight_ <= offset;
+    const auto place = [&] {
+        updateGeometries();
+        if (keepPlace) {
+            followingInsert_ = true;
+            verticalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(offset + inserted, INT_MAX)));
+            followingInsert_ = false;
+        }
+    };
+    if (auto* bar = qobject_cast<LogScrollBar*>(verticalScrollBar()))
+        bar->ChangeAtOnce(place);
+    else
+        place();
+    const int top = RowsRect(start, start).top();
+    if (keepPlace || top >= viewport()->height())
+        return;
+    // The rows from the insertion down move by the inserted rows' height: moving their pixels
+    // leaves only the inserted rows to paint.
+    const QRect below(0, top, viewport()->width(), viewport()->height() - top);
+    if (inserted < below.height())
+        viewport()->scroll(0, static_cast<int>(inserted), below);
+    else
+        viewport()->update(below);
+    // The style shades the focus frame by where it lies in the viewport: moved, it would not match.
+    if (hasFocus())
+        viewport()->update(visualRect(currentIndex()));
 }
 
 void LogView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
@@ -268,6 +310,8 @@ void LogView::scrollContentsBy(int dx, int dy)
 
 void LogView::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
     const int rows = Rows();
     const QRect area = event->rect();
     if (rows == 0 || RowAtY(area.top()) >= rows)
@@ -276,7 +320,9 @@ void LogView::paintEvent(QPaintEvent* event)
     const int last = ClampToRows(RowAtY(area.bottom()), rows);
     const int firstInView = ClampToRows(RowAtY(0), rows);
     const int lastInView = ClampToRows(RowAtY(viewport()->height() - 1), rows);
-    std::erase_if(layouts_, [&](const auto& layout) { return layout.first < firstInView || layout.first > lastInView; });
+    std::erase_if(layouts_, [&](const auto& layout) {
+        return layout.first < rows - 1 - lastInView || layout.first > rows - 1 - firstInView;
+    });
 
     // Measured before painting so that a row wider than any before is painted whole.
     const QFontMetricsF metrics(font());
@@ -285,7 +331,7 @@ void LogView::paintEvent(QPaintEvent* event)
     parts.reserve(static_cast<std::size_t>(last - first + 1));
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
-        auto [layout, added] = layouts_.try_emplace(row);
+        auto [layout, added] = layouts_.try_emplace(rows - 1 - row);
         if (added) {
             layout->second = Measure(index, metrics);
             widestRow_ = std::max(widestRow_, layout->second.width);
@@ -300,8 +346,8 @@ void LogView::paintEvent(QPaintEvent* event)
     const QStyle::State state = option.state & ~(QStyle::State_Selected | QStyle::State_HasFocus);
     const QModelIndex current = currentIndex();
     const qreal baseline = (rowHeight_ - metrics.height()) / 2 + metrics.ascent();
-    QPainter painter(viewport());
     painter.setFont(font());
+    painter.setLayoutDirection(Qt::LeftToRight);
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
         option.rect = RowsRect(row, row);
@@ -440,8 +486,10 @@ qreal LogView::Advance(const QString& text, qsizetype& at, const QFontMetricsF& 
     const char32_t character = pair ? QChar::surrogateToUcs4(unit, text[at + 1].unicode()) : unit;
     at += length;
     auto found = otherAdvances_.constFind(character);
-    if (found == otherAdvances_.cend())
-        found = otherAdvances_.insert(character, metrics.horizontalAdvance(text.mid(at - length, length)));
+    if (found == otherAdvances_.cend()) {
+        const QString drawn = SetsDirection(QChar(unit)) ? QString(DirectionMark) : text.mid(at - length, length);
+        found = otherAdvances_.insert(character, metrics.horizontalAdvance(drawn));
+    }
     return *found;
 }
 
@@ -454,7 +502,11 @@ void LogView::DrawText(QPainter& painter, const QPointF& at, const QString& text
         const char16_t unit = text[character].unicode();
         const quint32 glyph = unit < AsciiCharacters ? asciiGlyphs_[unit] : 0;
         if (glyph == 0) {
-            painter.drawText(at, text);
+            QString drawn = text;
+            std::replace_if(drawn.begin(), drawn.end(), SetsDirection, DirectionMark);
+            // Overridden left to right: the letters of a right-to-left script in a typed address stay
+            // in their order too, and so do the bytes after them.
+            painter.drawText(at, QChar(u'\u202D') + drawn + QChar(u'\u202C'));
             return;
         }
         glyphs_[character] = glyph;

@@ -20,10 +20,12 @@ namespace platform {
 // row costs the same however many rows there are, and an insertion costs only the rows in view.
 // Rows inserted above the rows in view leave them where they are; at the top, new rows show.
 // The horizontal range follows the widest row painted so far: rows are never measured all at once.
-// Rows are one line of plain text in the view's font. A row is measured once as it comes into view, and
-// where each part of it read at a time starts is kept while it stays in view; a paint reads and lays
-// out only the parts that reach into the view, so a row of a full-size datagram costs little more to
-// paint than a short one. Of other models than a LogModel rows are read and measured whole.
+// Rows are one line of plain text in the view's font, laid out left to right whatever they hold:
+// characters that would set another direction show as U+FFFD; copying gives the text as it is.
+// A row is measured once as it comes into view, and where each part of it read at a time starts is
+// kept while it stays in view; a paint reads and lays out only the parts that reach into the view,
+// so a row of a full-size datagram costs little more to paint than a short one. Of other models
+// than a LogModel rows are read and measured whole.
 // Scroll positions are int pixels, so rows lying more than INT_MAX pixels down cannot be scrolled to,
 // and rows count as no wider than INT_MAX / 2 pixels.
 class LogView : public QAbstractItemView {
@@ -106,10 +108,13 @@ private:
     QList<quint32> glyphs_;
     QList<QPointF> glyphPositions_;
     int widestRow_ = 0;
-    // The layouts of the rows in view by row, as of their last paint.
+    // The layouts of the rows in view, as of their last paint, by their place counted from the bottom
+    // row up: rows come in at the top, which leaves those places as they were.
     std::map<int, RowLayout> layouts_;
     // Set while the scroll position follows rows inserted above the view: what shows stays the same.
     bool followingInsert_ = false;
+    // Whether the vertical range is wider than one position, as the scroll area last laid it out.
+    bool verticalBarNeeded_ = false;
     QMetaObject::Connection rowsRemoved_;
 };
 

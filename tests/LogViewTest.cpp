@@ -118,6 +118,8 @@ public:
     // What the window shows on its screen, against what painting it afresh gives.
     [[nodiscard]] QImage OnScreen() const
     {
+        // Painting rows finds how wide they are, and the scroll bars then repaint on the next turn.
+        FinishTurn();
         FinishTurn();
         return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }

@@ -1,11 +1,7 @@
 // Sends the default frame to 127.0.0.1:<port> <count> times, as fast as the system takes them, then
 // prints "sent <count> start <ns> end <ns>" (steady clock, nanoseconds).
 #include "DefaultFrame.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "LoopbackSender.h"
 
 #include <cerrno>
 #include <chrono>
@@ -26,23 +22,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: send_flood <port> <count>\n");
         return 2;
     }
-    const long port = std::strtol(argv[1], nullptr, 10);
     const long count = std::strtol(argv[2], nullptr, 10);
-    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(static_cast<std::uint16_t>(port));
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (sender < 0 || port <= 0 || port > 65535 || count < 0) {
-        std::fprintf(stderr, "send_flood: bad arguments or no socket\n");
+    const auto sender = OpenLoopbackSender("send_flood", argv[1]);
+    if (!sender)
+        return 2;
+    if (count < 0) {
+        std::fprintf(stderr, "send_flood: bad arguments\n");
         return 2;
     }
 
     long sent = 0;
     const long long start = Now();
     while (sent < count) {
-        if (sendto(sender, DefaultFrame.data(), DefaultFrame.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-                   sizeof target) == static_cast<ssize_t>(DefaultFrame.size()))
+        if (sender->Send(DefaultFrame.data(), DefaultFrame.size()))
             ++sent;
         else if (errno != ENOBUFS && errno != EAGAIN && errno != ECONNREFUSED) {
             std::perror("send_flood: sendto");

@@ -1,9 +1,6 @@
 // Sends full-size datagrams (65,507 bytes) to 127.0.0.1:<port> for <seconds> seconds, as fast as the
 // system takes them, then prints "sent <count> bytes <total>".
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "LoopbackSender.h"
 
 #include <cerrno>
 #include <chrono>
@@ -17,17 +14,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: send_full_size <port> <seconds>\n");
         return 2;
     }
-    const long port = std::strtol(argv[1], nullptr, 10);
     const long seconds = std::strtol(argv[2], nullptr, 10);
-    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
-    if (sender < 0 || port <= 0 || port > 65535 || seconds < 0) {
-        std::fprintf(stderr, "send_full_size: bad arguments or no socket\n");
+    const auto sender = OpenLoopbackSender("send_full_size", argv[1]);
+    if (!sender)
+        return 2;
+    if (seconds < 0) {
+        std::fprintf(stderr, "send_full_size: bad arguments\n");
         return 2;
     }
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(static_cast<std::uint16_t>(port));
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::vector<unsigned char> payload(65'507);
     for (std::size_t at = 0; at < payload.size(); ++at)
         payload[at] = static_cast<unsigned char>(at * 7);
@@ -35,8 +29,7 @@ int main(int argc, char** argv)
     long sent = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < end) {
-        if (sendto(sender, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-                   sizeof target) == static_cast<ssize_t>(payload.size()))
+        if (sender->Send(payload.data(), payload.size()))
             ++sent;
         else if (errno != ENOBUFS && errno != EAGAIN && errno != ECONNREFUSED) {
             std::perror("send_full_size: sendto");

@@ -2,10 +2,7 @@
 // then prints "sent <n> start <ns> end <ns>" (steady clock, nanoseconds). Datagrams of 29 bytes are
 // the default frame; others are the bytes 0 to 255 over and over.
 #include "DefaultFrame.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "LoopbackSender.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,19 +23,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: send_paced <port> <rate> <seconds> <size>\n");
         return 2;
     }
-    const long port = std::strtol(argv[1], nullptr, 10);
     const long rate = std::strtol(argv[2], nullptr, 10);
     const long seconds = std::strtol(argv[3], nullptr, 10);
     const long size = std::strtol(argv[4], nullptr, 10);
-    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
-    if (sender < 0 || port <= 0 || port > 65535 || rate <= 0 || seconds < 0 || size < 0 || size > 65507) {
-        std::fprintf(stderr, "send_paced: bad arguments or no socket\n");
+    const auto sender = OpenLoopbackSender("send_paced", argv[1]);
+    if (!sender)
+        return 2;
+    if (rate <= 0 || seconds < 0 || size < 0 || size > 65507) {
+        std::fprintf(stderr, "send_paced: bad arguments\n");
         return 2;
     }
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(static_cast<std::uint16_t>(port));
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
     std::vector<unsigned char> payload(DefaultFrame.begin(), DefaultFrame.end());
     if (static_cast<std::size_t>(size) != DefaultFrame.size()) {
@@ -52,8 +46,7 @@ int main(int argc, char** argv)
     const auto spacing = std::chrono::nanoseconds(1'000'000'000 / rate);
     for (long sent = 0; sent < count; ++sent) {
         std::this_thread::sleep_until(start + sent * spacing);
-        if (sendto(sender, payload.data(), payload.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-                   sizeof target) != static_cast<ssize_t>(payload.size())) {
+        if (!sender->Send(payload.data(), payload.size())) {
             std::perror("send_paced: sendto");
             return 1;
         }
